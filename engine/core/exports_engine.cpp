@@ -1,0 +1,55 @@
+// Exports: start-up, the frame loop, timers and quitting.
+#include "core/context.h"
+#include "core/engine_core.h"
+#include "vornix.h"
+
+using vx::engine;
+
+VX_API int32_t VX_CALL StartEngine(void) {
+    vx::EngineContext& e = engine();
+    if (e.run.active) return 0;  // the engine already runs on this thread
+    e.run.quitRequested = false;
+    e.run.panelMode = false;
+    e.run.paused = false;
+    e.run.lastMessageWParam = 0;
+    e.run.active = true;
+    const vx::Settings& s = e.settings;
+    if (!vx::runStartup({s.screenResX, s.screenResY, s.fullscreen, s.pixelDepth, s.displayFrequency, s.vsync})) {
+        e.run.active = false;
+        e.run.quitRequested = true;
+        return 0;
+    }
+    return static_cast<int32_t>(vx::runFrameLoop());
+}
+
+VX_API vx_bool VX_CALL StartEngine_DrawToPanel(void* Panel) {
+    vx::EngineContext& e = engine();
+    if (e.run.active) return 0;
+    e.run.panelMode = true;
+    e.run.quitRequested = false;
+    e.run.paused = false;
+    e.run.panelHandle = Panel;
+    e.run.active = true;
+    const vx::Settings& s = e.settings;
+    if (!vx::runStartup({s.screenResX, s.screenResY, false, s.pixelDepth, 0, false})) {
+        e.run.active = false;
+        e.run.quitRequested = true;
+        return 0;
+    }
+    return 1;
+}
+
+VX_API void VX_CALL UpdateRenderRect(int32_t Width, int32_t Height) { vx::updateRenderRect(Width, Height); }
+
+VX_API int32_t VX_CALL AddTimer(TVxProc Proc, int32_t Interval) { return engine().timers.add(Proc, Interval); }
+VX_API void VX_CALL EnableTimer(int32_t Timer) { engine().timers.setEnabled(Timer, true); }
+VX_API void VX_CALL DisableTimer(int32_t Timer) { engine().timers.setEnabled(Timer, false); }
+VX_API void VX_CALL SetTimerInterval(int32_t Timer, int32_t Interval) { engine().timers.setInterval(Timer, Interval); }
+
+VX_API void VX_CALL EngineMainDraw(void) { vx::mainDraw(); }
+
+VX_API void VX_CALL QuitEngine(void) {
+    vx::EngineContext& e = engine();
+    e.run.quitRequested = true;
+    if (e.run.panelMode) vx::runShutdown(e.settings.fullscreen);
+}

@@ -1,0 +1,91 @@
+// The frame loop: one message at a time, and when none waits, the process
+// steps that game time asks for and one frame.
+#include <algorithm>
+
+#include "core/context.h"
+#include "core/engine_core.h"
+#include "core/gl.h"
+#include "core/hooks.h"
+#include "core/startup_rules.h"
+#include "platform/platform.h"
+
+namespace vx {
+
+uint32_t loopClockMs() {
+    unsigned __int128 ms = static_cast<unsigned __int128>(platform::performanceCounter()) * 1000u /
+                           platform::performanceFrequency();
+    return static_cast<uint32_t>(ms);
+}
+
+uintptr_t runFrameLoop() {
+    EngineContext& e = engine();
+    uint32_t lastTime = loopClockMs() - e.settings.stepInterval();
+    while (!e.run.quitRequested) {
+        Message m;
+        if (platform::peekMessage(&m)) {
+            e.run.lastMessageWParam = m.wParam;
+            if (m.message == wm::QUIT)
+                e.run.quitRequested = true;
+            else if (e.run.window && m.window == platform::nativeHandle(e.run.window))
+                windowProc(m);
+            continue;
+        }
+        StepPlan plan = planSteps(lastTime, loopClockMs(), e.settings.stepInterval());
+        for (uint32_t i = 0; i < plan.steps; ++i)
+            if (!e.run.paused) processStep();
+        lastTime = plan.lastTime;
+        mainDraw();
+    }
+    runShutdown(e.settings.fullscreen);
+    return e.run.lastMessageWParam;
+}
+
+void processStep() {
+    EngineContext& e = engine();
+    if (e.settings.showLogo && e.run.logoCounter != 0) --e.run.logoCounter;
+    if (e.callbacks.process) e.callbacks.process();
+    hooks::pluginsProcess();
+    e.timers.step(static_cast<int32_t>(e.settings.stepInterval()));
+}
+
+void mainDraw() {
+    EngineContext& e = engine();
+    if (!e.run.glReady) return;  // no rendering context: nothing to draw into
+    ++e.stats.frameCount;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    e.run.frustumValid = false;
+    hooks::resetFrameState();
+    e.run.multitexturingActive = false;
+    hooks::pluginsDrawPre();
+    if (e.callbacks.draw) e.callbacks.draw();
+    hooks::pluginsDrawPost();
+    // A host in panel mode may have quit from its draw callback: nothing is left to draw with.
+    if (!e.run.glReady) return;
+    if (e.settings.showLogo && e.run.logoCounter != 0)
+        hooks::drawLogo(e.run.logoTexture, std::min<int32_t>(e.run.logoCounter, 200));
+    glFlush();
+    glFinish();
+    if (e.run.paused) platform::sleepMs(1);
+    platform::swapBuffers(e.run.window);
+}
+
+void oneSecondTick() {
+    FrameStats& st = engine().stats;
+    hooks::oneSecondTick();
+    st.fps = st.frameCount;
+    st.fpsSum += st.fps;
+    st.fpsSamples += 1;
+    st.frameCount = 0;
+}
+
+void pumpPanelMessages() {
+    EngineContext& e = engine();
+    Message m;
+    // The host forwards its own window's input; here only the engine's timers count.
+    while (e.run.active && e.run.panelMode && platform::peekMessage(&m))
+        if (m.message == wm::TIMER && e.run.window && m.window == platform::nativeHandle(e.run.window))
+            windowProc(m);
+}
+
+}  // namespace vx

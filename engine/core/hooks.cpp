@@ -1,0 +1,30 @@
+// Each hook calls the subsystem that owns it; a subsystem that is not part
+// of the engine yet contributes nothing.
+#include "core/hooks.h"
+
+#include "core/context.h"
+#include "core/gl.h"
+#include "util/log.h"
+
+namespace vx::hooks {
+
+void initDrawingState() {}
+
+uint32_t makeLogoTexture(const std::string&) { return 0; }
+
+void pluginsProcess() {}
+void resetFrameState() {}
+void pluginsDrawPre() {}
+void pluginsDrawPost() {}
+void drawLogo(uint32_t, int32_t) {}
+
+void pluginsOnMessage(const Message&) {}
+void consoleCharacter(uintptr_t) {}
+void oneSecondTick() {}
+
+void freePlugins() {}
+void teardownResources() {}
+void clearConsole() {}
+void shutdownSound() {}
+
+}  // namespace vx::hooks

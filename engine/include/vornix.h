@@ -1,0 +1,199 @@
+/*
+ * vornix.h: the whole public interface of the Vornix engine.
+ *
+ * A host loads libvornix, binds the exports below by name, sets its start-up
+ * parameters, registers its callbacks with RegProcedure and calls StartEngine.
+ * From then on the engine owns the thread: it calls the host back from its
+ * frame loop and every export is meant to be called on that thread.
+ *
+ * Conventions
+ *   - booleans are 8-bit (vx_bool): 0 is false, anything else true; booleans
+ *     the engine returns are 0 or 1.
+ *   - strings are NUL-terminated 8-bit text in the engine's ANSI code page
+ *     (Windows-1251 unless VORNIX_CODEPAGE names another).
+ *   - string results point into the engine and stay valid until the next
+ *     call of the same export.
+ *   - colours are 0x00BBGGRR; a transparent colour of -1 means "no colour key".
+ */
+#ifndef VORNIX_H
+#define VORNIX_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  define VX_CALL __stdcall
+#  if defined(VX_BUILDING_ENGINE)
+#    define VX_EXPORT __declspec(dllexport)
+#  else
+#    define VX_EXPORT __declspec(dllimport)
+#  endif
+#else
+#  define VX_CALL
+#  define VX_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+#  define VX_API extern "C" VX_EXPORT
+#else
+#  define VX_API extern VX_EXPORT
+#endif
+
+typedef uint8_t vx_bool;
+
+/* A host procedure: callbacks, timer procedures and console commands. */
+typedef void (VX_CALL *TVxProc)(void);
+
+/* A window message in the Windows vocabulary (message numbers, virtual-key
+ * codes, lParam packing), as the window procedure, EngineProcessMessages and
+ * plug-ins' "OnMessage" see it. The layout is the head of the Win32 MSG. */
+typedef struct TVxMessage {
+    void*     Window;
+    uint32_t  Message;
+    uintptr_t WParam;
+    intptr_t  LParam;
+} TVxMessage;
+
+/* Callback kinds of RegProcedure. */
+enum {
+    VX_CALLBACK_DRAW = 0,
+    VX_CALLBACK_PROCESS = 1,
+    VX_CALLBACK_INIT = 2,
+    VX_CALLBACK_QUIT = 3
+};
+
+/* ---- Settings, version and capabilities -------------------------------- */
+
+/* Screen size, colour depth, refresh rate, full screen, vsync, use of the settings file, logging. */
+VX_API void VX_CALL SetEngineInitParametrs(int32_t ResX, int32_t ResY, int32_t PixelDepth, int32_t DisplayFrequency,
+                                           vx_bool Fullscreen, vx_bool VSync, vx_bool UseIniFile, vx_bool LogEnabled);
+/* Names the engine settings file (default "Settings.ini"). */
+VX_API void VX_CALL SetEngineInifileName(const char* FileName);
+/* Sets the window caption, now and for the window made later. */
+VX_API void VX_CALL ApplicationName(const char* Caption);
+/* Milliseconds of game time per process step (1 to 255; 0 counts as 1). */
+VX_API void VX_CALL SetGameProcessInterval(uint8_t Interval);
+/* Position of a windowed window; (0,0), or any pair adding up to 0, centres it. */
+VX_API void VX_CALL SetWindowPosition(int32_t X, int32_t Y);
+/* Hides the start-up logo. */
+VX_API void VX_CALL PleaseNoLogo(void);
+/* Whether losing the focus pauses the process steps. */
+VX_API void VX_CALL AutoPause(vx_bool Enable);
+/* Asks for a stencil buffer in the pixel format. */
+VX_API void VX_CALL EnableStencilBuffer(void);
+/* Depth-buffer bits of the pixel format. */
+VX_API void VX_CALL SetZBufferDepth(uint8_t Bits);
+/* Vertical field of view of the main projection, in degrees. */
+VX_API void VX_CALL SetViewAngle(float Angle);
+/* Near and far planes of the main projection. */
+VX_API void VX_CALL SetCutingPlanes(float ZNear, float ZFar);
+/* Whether render-to-texture uses frame buffer objects. */
+VX_API void VX_CALL UseFBO(vx_bool Enable);
+/* Whether models load into vertex buffer objects. */
+VX_API void VX_CALL UseVBO(vx_bool Enable);
+/* Whether textures are created with compressed internal formats. */
+VX_API void VX_CALL TextureCompression(vx_bool Enable);
+/* Whether textures are created with mipmaps. */
+VX_API void VX_CALL TextureMipMapping(vx_bool Enable);
+/* Whether textures are sampled linearly (else nearest). */
+VX_API void VX_CALL TextureFiltering(vx_bool Enable);
+/* Whether scenes draw with their materials. */
+VX_API void VX_CALL SceneUseMaterial(vx_bool Enable);
+/* Registers the callback of a kind (VX_CALLBACK_*); a null procedure clears it. */
+VX_API void VX_CALL RegProcedure(uint16_t Kind, TVxProc Proc);
+/* Writes the build text as a length-prefixed string into Buffer (26 bytes). */
+VX_API void VX_CALL EngineVersion(char* Buffer);
+/* Interface version of the library (2). */
+VX_API uint8_t VX_CALL DLL_ver(void);
+/* The engine's window (its native handle), or null before start-up. */
+VX_API void* VX_CALL GetWindowHandle(void);
+/* Configured screen width. */
+VX_API int32_t VX_CALL GetScreenResX(void);
+/* Configured screen height. */
+VX_API int32_t VX_CALL GetScreenResY(void);
+/* Milliseconds per process step. */
+VX_API uint8_t VX_CALL EngineProcessInterval(void);
+/* Frames drawn in the last whole second. */
+VX_API int32_t VX_CALL GetFPS(void);
+/* Shadow maps (depth textures and shadow comparison) are available. */
+VX_API vx_bool VX_CALL IsShadowMapsSupported(void);
+/* ARB vertex programs are available. */
+VX_API vx_bool VX_CALL IsVShadersSupported(void);
+/* ARB fragment programs are available. */
+VX_API vx_bool VX_CALL IsPShadersSupported(void);
+/* Frame buffer objects are available. */
+VX_API vx_bool VX_CALL IsFBOSupported(void);
+/* Vertex buffer objects are available. */
+VX_API vx_bool VX_CALL IsVBOSupported(void);
+/* Compressed texture formats are available. */
+VX_API vx_bool VX_CALL IsTexCompressionSupported(void);
+/* DOT3 texture combining is available. */
+VX_API vx_bool VX_CALL IsDOT3Supported(void);
+/* Texture units of the fixed pipeline (1 without multitexturing). */
+VX_API uint8_t VX_CALL MaxMultiTexturingLayers(void);
+
+/* ---- Start-up, frame loop and timers ----------------------------------- */
+
+/* Opens the window, runs the frame loop until quit, shuts down; 0 when start-up failed. */
+VX_API int32_t VX_CALL StartEngine(void);
+/* Starts the engine in a window the host owns (an X11 window id here); the host drives it. */
+VX_API vx_bool VX_CALL StartEngine_DrawToPanel(void* Panel);
+/* Sets the viewport and the main projection to Width x Height. */
+VX_API void VX_CALL UpdateRenderRect(int32_t Width, int32_t Height);
+/* Adds a timer that calls Proc every Interval ms of game time; returns its handle. */
+VX_API int32_t VX_CALL AddTimer(TVxProc Proc, int32_t Interval);
+/* Lets a timer fire again. */
+VX_API void VX_CALL EnableTimer(int32_t Timer);
+/* Stops a timer from firing; its elapsed time is kept. */
+VX_API void VX_CALL DisableTimer(int32_t Timer);
+/* Changes a timer's interval. */
+VX_API void VX_CALL SetTimerInterval(int32_t Timer, int32_t Interval);
+/* Draws one frame (the loop calls it; a host in panel mode calls it itself). */
+VX_API void VX_CALL EngineMainDraw(void);
+/* Ends the frame loop after its current pass (in panel mode: shuts down at once). */
+VX_API void VX_CALL QuitEngine(void);
+
+/* ---- Input and window messages ----------------------------------------- */
+
+/* Whether the key of a virtual-key code is held. */
+VX_API vx_bool VX_CALL IsKeyPressed(int32_t Key);
+/* Empties the typed text and starts collecting typed characters. */
+VX_API void VX_CALL StartKeyboardTextInput(void);
+/* Stops collecting typed characters (the text stays). */
+VX_API void VX_CALL EndKeyboardTextInput(void);
+/* The text typed since StartKeyboardTextInput. */
+VX_API const char* VX_CALL GetKeyboardText(void);
+/* Writes the mouse position in client pixels into Pos[0], Pos[1]. */
+VX_API void VX_CALL GetMousePos(int32_t* Pos);
+/* Whether the left button is held. */
+VX_API vx_bool VX_CALL IsLeftMouseButtonPressed(void);
+/* Whether the right button is held. */
+VX_API vx_bool VX_CALL IsRightMouseButtonPressed(void);
+/* Last button pressed: 1 left, 2 right, 3 middle, 0 after a release, 255 before any. */
+VX_API uint8_t VX_CALL GetMouseButtonPressed(void);
+/* Whether the mouse moved since the last call. */
+VX_API vx_bool VX_CALL IsMouseMoveing(void);
+/* Sign of the last wheel turn since the last call: -1, 0 or 1. */
+VX_API int32_t VX_CALL MouseWheelDelta(void);
+/* Whether any of the Buttons bits is held on a joystick. */
+VX_API vx_bool VX_CALL Input_JoyDown(uint8_t Joystick, uint8_t Buttons);
+/* Whether a joystick is at an extreme: 1 left, 2 right, 3 up, 4 down. */
+VX_API vx_bool VX_CALL Input_JoyDirections(uint8_t Joystick, uint8_t Direction);
+/* Passes a host's window message to the engine (panel mode). A null Msg only
+ * delivers the engine's own due timer messages for the panel. */
+VX_API void VX_CALL EngineProcessMessages(const TVxMessage* Msg);
+
+/* ---- Log, INI access and screenshots ----------------------------------- */
+
+/* Appends one line to a log file, with an optional date and time prefix. */
+VX_API void VX_CALL AddToLogFile(const char* FileName, const char* Text, vx_bool ShowDate, vx_bool ShowTime,
+                                 vx_bool NewFile);
+/* Reads a value from an INI file; "" when the file is missing, "-1" when the key is. */
+VX_API const char* VX_CALL ReadValueFromIniFile(const char* FileName, const char* Section, const char* Key);
+/* Writes a value into an existing INI file. */
+VX_API void VX_CALL WriteValueToIniFile(const char* FileName, const char* Section, const char* Key,
+                                        const char* Value);
+/* Saves what was drawn as Directory\ScreenShot<n>.bmp and returns n. */
+VX_API int32_t VX_CALL PrintScreen(const char* Directory);
+
+#endif /* VORNIX_H */

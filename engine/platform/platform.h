@@ -1,0 +1,164 @@
+// The platform layer: everything the engine needs from the operating system.
+// Each backend (sdl/ today) implements it; nothing outside engine/platform
+// includes a window-system, sound or OS header, and no backend type shows here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/winmsg.h"
+
+namespace vx::platform {
+
+// ---- Windows, rendering contexts and the message queue ---------------------
+
+struct Window;   // opaque: an engine window or an adopted host window
+struct GLContext;
+
+struct PixelFormat {
+    int colorBits = 32;
+    int depthBits = 24;
+    int stencilBits = 0;
+    int accumBits = 0;
+};
+
+struct WindowDesc {
+    std::string caption;
+    int x = 0, y = 0;              // outer position of a windowed window
+    int clientWidth = 800, clientHeight = 600;
+    bool fullscreen = false;       // a borderless window over the whole display
+    PixelFormat pixelFormat;
+};
+
+enum class WindowError { NoError, CreateFailed, PixelFormatFailed };
+
+struct DisplayMode {
+    int width = 0, height = 0, bitsPerPixel = 0, frequency = 0;
+};
+
+// Starts the video subsystem once per process; false with a reason when there
+// is no display to talk to.
+bool initVideo(std::string* error);
+// Closes the video subsystem once the last window is gone.
+void shutdownVideo();
+
+// Display modes of the primary display and the desktop's own.
+std::vector<DisplayMode> displayModes();
+DisplayMode desktopMode();
+// Switches the primary display to a mode it offers (frequency 0: any);
+// false when it does not offer the mode. restoreDisplayMode undoes it.
+bool changeDisplayMode(const DisplayMode& mode);
+void restoreDisplayMode();
+
+// Decoration the window manager adds around a client area (0 without one).
+struct FrameExtents { int width = 0, height = 0; };
+FrameExtents windowFrameExtents();
+
+// Creates a hidden window with an OpenGL-capable pixel format.
+Window* createWindow(const WindowDesc& desc, WindowError* error);
+// Takes a window the host owns (its native id) as the engine's window; the
+// engine never moves, shows or destroys it.
+Window* adoptWindow(void* nativeWindow, const PixelFormat& pixelFormat, WindowError* error);
+void destroyWindow(Window* window);       // an adopted window is only released
+void showWindow(Window* window);          // show, raise and focus
+void setWindowCaption(Window* window, const std::string& caption);
+void* nativeHandle(const Window* window); // the X11 window id here
+struct Rect { int x = 0, y = 0, width = 0, height = 0; };
+Rect windowRect(const Window* window);    // outer position, client size
+Window* windowFromNative(void* nativeWindow);
+
+GLContext* createContext(Window* window);
+bool makeCurrent(Window* window, GLContext* context);  // null context releases
+void deleteContext(GLContext* context);
+void swapBuffers(Window* window);
+// The window-system extension string (GLX here) for the current context.
+std::string windowSystemExtensions(Window* window);
+bool hasSwapControl();
+int swapInterval();
+bool setSwapInterval(int interval);
+
+// Non-blocking: takes one message for any engine window, or false when the
+// queue is empty. Due window timers arrive as WM_TIMER once nothing else waits.
+bool peekMessage(Message* message);
+void postQuitMessage(int exitCode);
+void postMessage(const Message& message);
+// Window timers: WM_TIMER with wParam = id every interval milliseconds.
+void setTimer(Window* window, uintptr_t id, uint32_t intervalMs);
+void killTimer(Window* window, uintptr_t id);
+// Messages of the window procedure's default handling (DefWindowProc).
+intptr_t defaultWindowProc(const Message& message);
+
+// The mouse cursor's display count, as ShowCursor keeps it.
+void showCursor(bool show);
+void setCapture(Window* window);
+void releaseCapture();
+
+// ---- Joystick ---------------------------------------------------------------
+
+struct JoystickState { uint32_t x = 0, y = 0, buttons = 0; };  // axes 0..65535
+bool readJoystick(unsigned index, JoystickState* state);
+
+// ---- Message boxes -----------------------------------------------------------
+
+enum class BoxIcon { NoIcon, ErrorIcon, WarningIcon, InfoIcon };
+// Modal, no owner. With VORNIX_MESSAGEBOX=log it writes caption and text to
+// standard error and returns at once.
+void messageBox(const std::string& text, const std::string& caption, BoxIcon icon);
+
+// ---- Clock ---------------------------------------------------------------------
+
+uint64_t performanceCounter();
+uint64_t performanceFrequency();
+uint32_t tickCount();  // milliseconds since an arbitrary start
+void sleepMs(uint32_t ms);
+
+// ---- Dynamic libraries -------------------------------------------------------
+
+void* loadLibrary(const std::string& path);  // null on failure
+void* libraryProc(void* library, const std::string& name);
+void freeLibrary(void* library);
+std::string lastLibraryError();
+// Names of the system's OpenGL and GLU libraries (the environment variables
+// VORNIX_GL_LIBRARY and VORNIX_GLU_LIBRARY override them).
+std::string openGLLibraryName();
+std::string gluLibraryName();
+
+// ---- System information ----------------------------------------------------
+
+struct OsVersion { int major = 0, minor = 0; };
+OsVersion osVersion();
+std::optional<std::string> cpuBrand();  // empty when the query fails
+uint64_t availablePhysicalMemory();
+uint64_t totalPhysicalMemory();
+// Binds the process to every processor the system reports as active.
+void useAllProcessors();
+
+// ---- Files and paths -----------------------------------------------------------
+
+// Maps an engine path (backslashes, any letter case) to a path on this system:
+// backslashes become slashes and, when the exact path does not exist, each
+// component is matched ignoring letter case.
+std::string resolvePath(const std::string& path);
+bool fileExists(const std::string& path);
+// Writes a file whole or not at all: a temporary file beside it, then rename.
+bool writeFileAtomically(const std::string& path, const std::string& contents);
+bool readFile(const std::string& path, std::string* contents);
+
+// ---- The user's regional formats ------------------------------------------------
+
+struct LocalTime { int year, month, day, hour, minute, second; };
+LocalTime localTime();
+std::string shortDate(const LocalTime& t);   // 14.12.2008 with Russian settings
+std::string longTime(const LocalTime& t);    // 12:07:31
+char decimalSeparator();
+
+// ---- Code page -------------------------------------------------------------------
+
+// Converts UTF-8 text to the engine's 8-bit code page (VORNIX_CODEPAGE, default
+// Windows-1251); characters it cannot hold are dropped.
+std::string utf8ToCodePage(const std::string& utf8);
+std::string codePageToUtf8(const std::string& text);
+
+}  // namespace vx::platform

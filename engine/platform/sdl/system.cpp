@@ -1,0 +1,110 @@
+// Clock, dynamic libraries and system information (POSIX and Linux).
+#include <cpuid.h>
+#include <dlfcn.h>
+#include <sched.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/platform.h"
+
+namespace vx::platform {
+
+uint64_t performanceCounter() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+uint64_t performanceFrequency() { return 1000000000ull; }
+
+uint32_t tickCount() { return static_cast<uint32_t>(performanceCounter() / 1000000ull); }
+
+void sleepMs(uint32_t ms) {
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+void* loadLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+void* libraryProc(void* library, const std::string& name) {
+    return library ? dlsym(library, name.c_str()) : nullptr;
+}
+
+void freeLibrary(void* library) {
+    if (library) dlclose(library);
+}
+
+std::string lastLibraryError() {
+    const char* e = dlerror();
+    return e ? e : "";
+}
+
+static std::string envOr(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string openGLLibraryName() { return envOr("VORNIX_GL_LIBRARY", "libGL.so.1"); }
+std::string gluLibraryName() { return envOr("VORNIX_GLU_LIBRARY", "libGLU.so.1"); }
+
+OsVersion osVersion() {
+    utsname u;
+    OsVersion v;
+    if (uname(&u) == 0) std::sscanf(u.release, "%d.%d", &v.major, &v.minor);
+    return v;
+}
+
+std::optional<std::string> cpuBrand() {
+    unsigned a, b, c, d;
+    if (!__get_cpuid(0x80000000u, &a, &b, &c, &d) || a < 0x80000004u) return std::nullopt;
+    char brand[49] = {};
+    for (unsigned leaf = 0; leaf < 3; ++leaf) {
+        __get_cpuid(0x80000002u + leaf, &a, &b, &c, &d);
+        std::memcpy(brand + leaf * 16 + 0, &a, 4);
+        std::memcpy(brand + leaf * 16 + 4, &b, 4);
+        std::memcpy(brand + leaf * 16 + 8, &c, 4);
+        std::memcpy(brand + leaf * 16 + 12, &d, 4);
+    }
+    return std::string(brand);  // cut at the first NUL
+}
+
+static uint64_t meminfoKb(const char* key) {
+    std::ifstream in("/proc/meminfo");
+    std::string name;
+    uint64_t value = 0;
+    std::string unit;
+    while (in >> name >> value >> unit)
+        if (name == key) return value;
+    return 0;
+}
+
+uint64_t availablePhysicalMemory() {
+    uint64_t kb = meminfoKb("MemAvailable:");
+    if (kb) return kb * 1024;
+    struct sysinfo si;
+    return sysinfo(&si) == 0 ? static_cast<uint64_t>(si.freeram) * si.mem_unit : 0;
+}
+
+uint64_t totalPhysicalMemory() {
+    struct sysinfo si;
+    return sysinfo(&si) == 0 ? static_cast<uint64_t>(si.totalram) * si.mem_unit : 0;
+}
+
+void useAllProcessors() {
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    if (n <= 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (long i = 0; i < n && i < CPU_SETSIZE; ++i) CPU_SET(i, &set);
+    sched_setaffinity(0, sizeof set, &set);  // a restricted container may refuse: that is fine
+}
+
+}  // namespace vx::platform

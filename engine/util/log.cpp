@@ -1,0 +1,40 @@
+#include "util/log.h"
+
+#include <cstdio>
+
+#include "core/context.h"
+
+namespace vx {
+
+std::string formatLogLine(const std::string& text, bool showDate, bool showTime, const platform::LocalTime& now) {
+    std::string prefix;
+    if (showDate && showTime)
+        prefix = "[" + platform::shortDate(now) + "|" + platform::longTime(now) + "] ";
+    else if (showDate)
+        prefix = "[" + platform::shortDate(now) + "] ";
+    else if (showTime)
+        prefix = "[" + platform::longTime(now) + "] ";
+    return prefix + text + "\r\n";
+}
+
+void appendLogLine(const std::string& fileName, const std::string& text, bool showDate, bool showTime,
+                   bool newFile) {
+    if (fileName == kEngineLogFile && !engine().settings.logEnabled) return;
+    std::string path = platform::resolvePath(fileName);
+    std::string line = formatLogLine(text, showDate, showTime, platform::localTime());
+    FILE* f = std::fopen(path.c_str(), newFile ? "wb" : "ab");
+    if (!f) return;  // logging never stops the engine
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+}
+
+void logLine(const std::string& text) { appendLogLine(kEngineLogFile, text, false, false, false); }
+void logLineWithTime(const std::string& text) { appendLogLine(kEngineLogFile, text, false, true, false); }
+void logFirstLine(const std::string& text) { appendLogLine(kEngineLogFile, text, true, true, true); }
+
+void boxThenLog(const std::string& text, const std::string& caption) {
+    platform::messageBox(text, caption, platform::BoxIcon::ErrorIcon);
+    logLine(text);
+}
+
+}  // namespace vx

@@ -1,0 +1,79 @@
+#include "util/screenshot.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/context.h"
+#include "core/gl.h"
+#include "platform/platform.h"
+#include "util/log.h"
+
+namespace vx {
+
+namespace {
+
+void put16(std::string& out, uint32_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void put32(std::string& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::string encodeBmp32(int32_t width, int32_t height, const uint8_t* bgra) {
+    const uint32_t pixelBytes = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4u;
+    const uint32_t headerBytes = 14 + 40;
+    std::string out;
+    out.reserve(headerBytes + pixelBytes);
+    out += "BM";
+    put32(out, headerBytes + pixelBytes);
+    put32(out, 0);
+    put32(out, headerBytes);
+    put32(out, 40);
+    put32(out, static_cast<uint32_t>(width));
+    put32(out, static_cast<uint32_t>(height));  // positive: rows bottom-up
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, 0);  // BI_RGB
+    put32(out, pixelBytes);
+    put32(out, 2835);  // 72 dpi
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    out.append(reinterpret_cast<const char*>(bgra), pixelBytes);
+    return out;
+}
+
+int32_t saveScreenshot(const std::string& directory) {
+    const RunState& run = engine().run;
+    if (!run.glReady || run.viewportWidth <= 0 || run.viewportHeight <= 0) return -1;
+
+    const std::string dir = directory.empty() ? directory : directory + "\\";
+    const int32_t w = run.viewportWidth, h = run.viewportHeight;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // The window's picture is what was last presented: the front buffer.
+    GLint readBuffer = 0, packAlignment = 0;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+
+    int32_t n = 0;
+    while (platform::fileExists(dir + "ScreenShot" + std::to_string(n) + ".bmp")) ++n;
+    const std::string name = dir + "ScreenShot" + std::to_string(n) + ".bmp";
+    if (!platform::writeFileAtomically(name, encodeBmp32(w, h, pixels.data()))) {
+        logLine("Unable to save the screenshot " + name + "!");
+        return -1;
+    }
+    logLine("Screenshot saved to:" + name + ".");
+    return n;
+}
+
+}  // namespace vx

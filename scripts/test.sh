@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the main build (unit, rendering,
+# host, sound, network and dialog tests), the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for a
+# short while each.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+
+bash scripts/bootstrap.sh
+
+# Tests never wait for a click, never need a sound card, never open a screen.
+export VORNIX_MESSAGEBOX=log
+export ALSOFT_DRIVERS=null
+export QT_QPA_PLATFORM=offscreen
+export LIBGL_ALWAYS_SOFTWARE=1
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "main build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+
+step "tests"
+# Windows of the rendering and host tests share one display: run those one at a time.
+bash scripts/with-display.sh bash -c '
+  set -e
+  ctest --test-dir build --output-on-failure -L unit -j'"$jobs"'
+  ctest --test-dir build --output-on-failure -LE unit -j1
+'
+
+if [ "${VX_SKIP_SANITIZERS:-0}" != 1 ]; then
+  step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_LAUNCHER=OFF >/dev/null
+  cmake --build build-asan -j"$jobs" --target vx_unit_tests
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -L unit -j"$jobs"
+fi
+
+if [ "${VX_SKIP_FUZZ:-0}" != 1 ]; then
+  step "fuzz targets"
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -j"$jobs"
+  bash scripts/fuzz.sh build-fuzz "${VX_FUZZ_SECONDS:-20}"
+fi
+
+step "all tests passed"
