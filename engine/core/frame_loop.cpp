@@ -72,7 +72,7 @@ void mainDraw() {
 
 void oneSecondTick() {
     FrameStats& st = engine().stats;
-    hooks::oneSecondTick();
+    hooks::musicRepeatCheck();
     st.fps = st.frameCount;
     st.fpsSum += st.fps;
     st.fpsSamples += 1;

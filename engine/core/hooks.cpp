@@ -9,6 +9,7 @@
 namespace vx::hooks {
 
 void initDrawingState() {}
+void initRenderTargets() {}
 
 uint32_t makeLogoTexture(const std::string&) { return 0; }
 
@@ -20,10 +21,20 @@ void drawLogo(uint32_t, int32_t) {}
 
 void pluginsOnMessage(const Message&) {}
 void consoleCharacter(uintptr_t) {}
-void oneSecondTick() {}
+void musicRepeatCheck() {}
 
 void freePlugins() {}
-void teardownResources() {}
+void teardownDrawingState() {}
+void teardownRenderTargets() {}
+void teardownObjectStack() {}
+void teardownAviTextures() {}
+void teardownFonts3D() {}
+void teardownScenes() {}
+void teardownShaders() {}
+void teardownModels() {}
+void teardownLogo(uint32_t) {}
+void teardownTextures() {}
+void teardownFonts() {}
 void clearConsole() {}
 void shutdownSound() {}
 

@@ -10,14 +10,16 @@
 
 namespace vx::hooks {
 
-// Start-up, once the initial OpenGL state is set: 3D drawing state, render targets.
+// Start-up, once the initial OpenGL state is set: 3D drawing state (texture
+// units, quadric, sphere list), then the render-to-texture objects.
 void initDrawingState();
+void initRenderTargets();
 // Start-up: the logo texture from one of the built-in images; 0 when none.
 uint32_t makeLogoTexture(const std::string& imageName);
 
 // Every process step, after the host's process callback: plug-ins' "Process".
 void pluginsProcess();
-// Every frame: the per-frame resets of the 3D state.
+// Every frame: the 3D object stack is emptied.
 void resetFrameState();
 void pluginsDrawPre();
 void pluginsDrawPost();
@@ -29,11 +31,22 @@ void pluginsOnMessage(const Message& message);
 // Window procedure: a typed character after the text input.
 void consoleCharacter(uintptr_t code);
 // The one-second tick, before the frame count: the music repeat check.
-void oneSecondTick();
+void musicRepeatCheck();
 
 // Shutdown, in this order.
 void freePlugins();
-void teardownResources();
+// Resource teardown, in this order; each logs its tally when it freed any.
+void teardownDrawingState();   // quadric and sphere list
+void teardownRenderTargets();  // frame buffers and render buffer
+void teardownObjectStack();
+void teardownAviTextures();
+void teardownFonts3D();
+void teardownScenes();
+void teardownShaders();
+void teardownModels();
+void teardownLogo(uint32_t logoTexture);
+void teardownTextures();
+void teardownFonts();
 void clearConsole();
 void shutdownSound();
 

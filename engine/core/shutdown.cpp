@@ -14,7 +14,20 @@ void runShutdown(bool fullscreen) {
 
     if (e.callbacks.quit) e.callbacks.quit();
     hooks::freePlugins();
-    if (run.glReady) hooks::teardownResources();
+    if (run.glReady) {
+        hooks::teardownDrawingState();
+        hooks::teardownRenderTargets();
+        hooks::teardownObjectStack();
+        hooks::teardownAviTextures();
+        hooks::teardownFonts3D();
+        hooks::teardownScenes();
+        hooks::teardownShaders();
+        hooks::teardownModels();
+        if (e.settings.showLogo) hooks::teardownLogo(run.logoTexture);
+        run.logoTexture = 0;
+        hooks::teardownTextures();
+        hooks::teardownFonts();
+    }
     hooks::clearConsole();
     e.timers.clear();
     hooks::shutdownSound();

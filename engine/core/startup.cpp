@@ -276,6 +276,7 @@ bool runStartup(StartupInputs in) {
     logSystemBlock(in);
     setInitialGLState();
     hooks::initDrawingState();
+    hooks::initRenderTargets();
     makeLogo();
 
     if (e.callbacks.init) e.callbacks.init();

@@ -161,4 +161,8 @@ char decimalSeparator();
 std::string utf8ToCodePage(const std::string& utf8);
 std::string codePageToUtf8(const std::string& text);
 
+// ---- Audio ---------------------------------------------------------------------
+
+// ---- Sockets ---------------------------------------------------------------------
+
 }  // namespace vx::platform

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "test_support/file_size_limit.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -102,17 +103,20 @@ TEST_F(IniFileTest, LineEndsOtherThanCrLfAreAccepted) {
     EXPECT_EQ(ini.readString("A", "y"), "2");
 }
 
-TEST_F(IniFileTest, FailedSaveLeavesOldFileIntact) {
-    std::filesystem::create_directory(path("ro"));
-    std::string file = path("ro") + "/s.ini";
-    writeAll(file, "[A]\r\nx=1\r\n");
-    IniFile ini(file, '.');
-    ini.writeString("A", "x", "2");
-    std::filesystem::permissions(path("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    bool saved = ini.save();
-    std::filesystem::permissions(path("ro"), std::filesystem::perms::owner_all);
-    if (saved) GTEST_SKIP() << "running with rights that ignore directory permissions";
-    EXPECT_EQ(readAll(file), "[A]\r\nx=1\r\n");
+TEST_F(IniFileTest, FailedSaveLeavesOldFileIntactAndNoTemporaryFile) {
+    writeAll(path(), "[A]\r\nx=1\r\n");
+    IniFile ini(path(), '.');
+    ini.writeString("A", "x", std::string(4096, 'v'));
+    bool saved;
+    {
+        vx::test::FileSizeLimit limit(64);  // the disk is full after 64 bytes
+        saved = ini.save();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readAll(path()), "[A]\r\nx=1\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.root())) ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 }  // namespace
