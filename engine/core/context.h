@@ -9,6 +9,7 @@
 #include "core/capabilities.h"
 #include "core/input.h"
 #include "core/timers.h"
+#include "net/net_layer.h"
 #include "vornix.h"
 
 namespace vx {
@@ -105,6 +106,7 @@ struct EngineContext {
     TimerTable timers;
     InputState input;
     StringResults results;
+    NetLayer net;
     std::minstd_rand random;
 
     EngineContext();

@@ -230,4 +230,31 @@ VX_API int32_t VX_CALL PrintScreen(const char* Directory);
 
 /* ---- Network -------------------------------------------------------- */
 
+/* Starts the message layer afresh (no socket, empty message, identifiers from 5). */
+VX_API vx_bool VX_CALL NET_Init(void);
+/* Closes the socket and stops the message layer. */
+VX_API void VX_CALL NET_Free(void);
+/* Opens the non-blocking UDP socket on Port (0: any free port); its handle, 0 on failure. */
+VX_API int32_t VX_CALL NET_InitSocket(uint16_t Port);
+/* Empties the message being composed. */
+VX_API void VX_CALL NET_Clear(void);
+/* Appends Length bytes to the message; false when they do not fit (65505 bytes in all). */
+VX_API vx_bool VX_CALL NET_Write(const void* Data, int32_t Length);
+/* Sends the message to Host:Port (dotted IPv4; null broadcasts plainly); bytes sent, -1 on failure, 0 when not ready. */
+VX_API int32_t VX_CALL NET_Send(const char* Host, uint16_t Port, vx_bool Reliable);
+/* Takes one waiting message into Buffer; its length, -1 when none waits. Host, Port: the sender. */
+VX_API int32_t VX_CALL NET_Recv(void* Buffer, int32_t Size, const char** Host, int32_t* Port, int32_t* Length);
+/* Resends unacknowledged reliable messages every 3 s, four transmissions at most; call it regularly. */
+VX_API void VX_CALL NET_Update(void);
+/* Forgets every unacknowledged reliable message. */
+VX_API void VX_CALL NET_ClearAPL(void);
+/* This machine's first IPv4 address, or "". */
+VX_API const char* VX_CALL NET_GetLocalIP(void);
+/* This machine's second IPv4 address, or null. */
+VX_API const char* VX_CALL NET_GetExternalIP(void);
+/* The first IPv4 address of a host name, or null. */
+VX_API const char* VX_CALL NET_HostToIP(const char* Name);
+/* This machine's official host name, or "". */
+VX_API const char* VX_CALL NET_GetHost(void);
+
 #endif /* VORNIX_H */

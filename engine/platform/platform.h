@@ -165,4 +165,52 @@ std::string codePageToUtf8(const std::string& text);
 
 // ---- Sockets ---------------------------------------------------------------------
 
+// One UDP socket of the backend, as a number wide enough for any system's
+// handle; kNoSocket is none.
+using SocketHandle = intptr_t;
+inline constexpr SocketHandle kNoSocket = -1;
+
+// An IPv4 address as a number, first octet in the high byte (127.0.0.1 is
+// 0x7F000001), and a port.
+struct Endpoint {
+    uint32_t address = 0;
+    uint16_t port = 0;
+};
+inline constexpr uint32_t kBroadcastAddress = 0xFFFFFFFFu;
+
+// The system's sockets library (started and stopped once per NET_Init/NET_Free
+// where the system needs that); false when it cannot be started.
+bool startSockets();
+void stopSockets();
+
+// The steps of making the engine's socket, each reporting failure as false
+// or kNoSocket so the caller decides which ones matter.
+SocketHandle createUdpSocket();
+bool setNonBlocking(SocketHandle socket);
+bool enableBroadcast(SocketHandle socket);
+bool bindSocket(SocketHandle socket, uint16_t port);  // any local address; 0 picks a free port
+void closeSocket(SocketHandle socket);
+// The local port a socket is bound to; 0 when unknown.
+uint16_t socketPort(SocketHandle socket);
+
+// One datagram; bytes sent, or -1 when the system refused it.
+int sendTo(SocketHandle socket, const void* data, size_t size, const Endpoint& to);
+// One waiting datagram without blocking: its length, or -1 when none waits
+// or it failed. A datagram longer than capacity is consumed and reported as
+// -1, as Winsock does, so a caller never mistakes a cut message for a whole one.
+int receiveFrom(SocketHandle socket, void* buffer, size_t capacity, Endpoint* from);
+
+// An address in the forms inet_addr accepts ("a.b.c.d", "a.b", hex and octal
+// parts); false when the text is not one.
+bool parseIPv4(const std::string& text, uint32_t* address);
+// This machine's name; empty when the system does not tell it.
+std::string localHostName();
+// IPv4 addresses of a host name in the resolver's order, with its official
+// (canonical) name; false when the name does not resolve.
+struct HostAddresses {
+    std::string officialName;
+    std::vector<uint32_t> addresses;
+};
+bool lookupHost(const std::string& name, HostAddresses* result);
+
 }  // namespace vx::platform

@@ -1,0 +1,40 @@
+#include "net/receive_memory.h"
+
+namespace vx {
+
+namespace {
+uint64_t makeKey(uint32_t address, uint16_t port, uint16_t identifier) {
+    return (static_cast<uint64_t>(address) << 32) | (static_cast<uint64_t>(port) << 16) | identifier;
+}
+}  // namespace
+
+void ReceiveMemory::forgetExpired(uint32_t now) {
+    while (!byAge_.empty() && now - byAge_.front().lastSeen > horizonMs_) {
+        index_.erase(byAge_.front().key);
+        byAge_.pop_front();
+    }
+}
+
+ReceiveMemory::Verdict ReceiveMemory::remember(uint32_t address, uint16_t port, uint16_t identifier, uint32_t now) {
+    forgetExpired(now);
+    const uint64_t key = makeKey(address, port, identifier);
+    auto found = index_.find(key);
+    if (found != index_.end()) {
+        // Each copy restarts the horizon: a sender whose resends are late
+        // (its host calls NET_Update seldom) is still recognised.
+        found->second->lastSeen = now;
+        byAge_.splice(byAge_.end(), byAge_, found->second);
+        return Verdict::Repeat;
+    }
+    if (index_.size() >= capacity_) return Verdict::Full;
+    byAge_.push_back({key, now});
+    index_.emplace(key, std::prev(byAge_.end()));
+    return Verdict::New;
+}
+
+void ReceiveMemory::clear() {
+    byAge_.clear();
+    index_.clear();
+}
+
+}  // namespace vx
