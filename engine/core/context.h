@@ -9,7 +9,10 @@
 #include "core/capabilities.h"
 #include "core/input.h"
 #include "core/timers.h"
+#include "sound/sound.h"
 #include "net/net_layer.h"
+#include "resources/package_cache.h"
+#include "resources/texture_table.h"
 #include "vornix.h"
 
 namespace vx {
@@ -106,7 +109,11 @@ struct EngineContext {
     TimerTable timers;
     InputState input;
     StringResults results;
+    Sound sound;
     NetLayer net;
+    TextureTable textures;
+    uint8_t defaultJpgTolerance = 15;  // percent, for JPG colour keys
+    PackageState packages;
     std::minstd_rand random;
 
     EngineContext();

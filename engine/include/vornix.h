@@ -202,7 +202,81 @@ VX_API int32_t VX_CALL PrintScreen(const char* Directory);
 
 /* ---- Textures and images -------------------------------------------- */
 
+/* What made a texture (TTextureInfo.Kind). */
+enum {
+    VX_TEXTURE_TGA = 1,          /* TGA image, RGB or RGBA */
+    VX_TEXTURE_KEYED = 2,        /* RGBA from a 24-bit image with a colour key or a mask */
+    VX_TEXTURE_RGB = 3,          /* RGB from a 24-bit image */
+    VX_TEXTURE_RENDER_TARGET = 4,
+    VX_TEXTURE_SHADOW_MAP = 5,   /* depth texture */
+    VX_TEXTURE_MASK = 6,         /* alpha only, from a mask image */
+    VX_TEXTURE_O3TC = 7          /* DXT1/DXT5 compressed */
+};
+
+/* A record of the texture table, 16 bytes, packed. Width and Height are the
+ * image's as the creator received it, before any reduction or scaling. */
+#pragma pack(push, 1)
+typedef struct TTextureInfo {
+    uint32_t Texture;     /* OpenGL texture name */
+    int32_t  Width;
+    int32_t  Height;
+    uint8_t  Detail;      /* 0 full size, 1 half, 2 quarter */
+    uint8_t  Kind;        /* VX_TEXTURE_* */
+    uint8_t  Reserved[2];
+} TTextureInfo;
+#pragma pack(pop)
+
+/* A 24-bit image for LoadTexture: Height rows of Width pixels, three bytes
+ * each in the order blue, green, red, top row first, rows without padding.
+ * The engine only reads it during the call. */
+typedef struct TVxImage24 {
+    int32_t        Width;
+    int32_t        Height;
+    const uint8_t* Pixels;
+} TVxImage24;
+
+/* Makes a texture of Height rows of Width GL_ALPHA, GL_RGB or GL_RGBA pixels (first row = row 0); no table record. */
+VX_API uint32_t VX_CALL CreateTexture(uint16_t Width, uint16_t Height, uint16_t Format, const void* Data);
+/* Wrap mode of a texture: 0 repeat, 1 clamp to edge, anything else no change; leaves texture 0 bound. */
+VX_API void VX_CALL TextureParametrs(uint32_t Texture, uint8_t Mode);
+/* Deletes a texture and its table record; a texture without a record is left alone. */
+VX_API void VX_CALL FreeTexture(uint32_t Texture);
+/* Copies the texture's first table record into Info; zeros (reserved bytes untouched) when it has none. */
+VX_API void VX_CALL GetTextureInfo(TTextureInfo* Info, uint32_t Texture);
+/* Appends a record to the texture table (the texture is not checked). */
+VX_API void VX_CALL WriteTextureInfo(uint32_t Texture, int32_t Width, int32_t Height, uint8_t Detail, uint8_t Kind);
+/* Loads a .bmp, .jpg, .tga or *o3tc file (detail 0 full, 1 half, 2 quarter size; colour key or -1); 0 on failure. */
+VX_API uint32_t VX_CALL LoadTextureFromFile(const char* FileName, uint8_t Detail, int32_t TransparentColor);
+/* The same for the entry FileName of a QPK package. */
+VX_API uint32_t VX_CALL LoadTextureFromPackage(const char* PackageName, const char* FileName, uint8_t Detail,
+                                               int32_t TransparentColor);
+/* Loads a TGA file, or the TGA bytes of Source (a stream from LoadFromPackage; then FileName only names it), into *Texture. */
+VX_API vx_bool VX_CALL LoadTGATexture(const char* FileName, uint32_t* Texture, const void* Source);
+/* Texture from an image and/or a mask (alpha = the mask's red), with detail, colour key and tolerance (percent); 0 when both are null. */
+VX_API uint32_t VX_CALL LoadTexture(const TVxImage24* Image, uint8_t Detail, int32_t TransparentColor, uint8_t Tolerance,
+                                    const TVxImage24* Mask);
+/* Tolerance (percent) of the colour key of JPG images; 15 at start. */
+VX_API void VX_CALL SetDefaultJPGTransparentColorTolerance(uint8_t Tolerance);
+
+
 /* ---- Packages ------------------------------------------------------- */
+
+/* Streams: LoadFromPackage hands the decompressed entry to the host as an
+ * opaque stream the host owns. Read it with PackageStreamSize and
+ * PackageStreamData, pass it to LoadTGATexture, and free it with
+ * FreePackageStream. Anything that is not a live stream reads as empty. */
+
+/* The decompressed bytes of a package entry as a new stream; null (after a box and a log line) on failure. */
+VX_API void* VX_CALL LoadFromPackage(const char* PackageName, const char* FileName);
+/* Writes a package entry to OutputFileName; nothing is written when the entry cannot be delivered. */
+VX_API void VX_CALL ExtractFromPackage(const char* PackageName, const char* FileName, const char* OutputFileName);
+/* Number of bytes in a stream (0 for a null or unknown one). */
+VX_API int32_t VX_CALL PackageStreamSize(const void* Stream);
+/* The bytes of a stream, valid until it is freed (null for a null or unknown one). */
+VX_API const void* VX_CALL PackageStreamData(const void* Stream);
+/* Frees a stream; a null or unknown pointer is ignored. */
+VX_API void VX_CALL FreePackageStream(void* Stream);
+
 
 /* ---- Bitmap fonts and text ------------------------------------------ */
 
@@ -227,6 +301,27 @@ VX_API int32_t VX_CALL PrintScreen(const char* Directory);
 /* ---- Video textures, display lists and 3D fonts --------------------- */
 
 /* ---- Sound ---------------------------------------------------------- */
+
+/* Opens the default sound device; without one sound stays off (a later call tries again). */
+VX_API void VX_CALL DirectSoundInit(void);
+/* Loads a PCM WAV sample from a file or, with FromPackage, from EntryName of the package FileName; -1 on failure. */
+VX_API int32_t VX_CALL LoadSample(const char* FileName, vx_bool FromPackage, const char* EntryName);
+/* Frees a sample; a play of it still sounding finishes. */
+VX_API void VX_CALL FreeSample(int32_t Sample);
+/* Volume of the next plays, 0 (silence) to 100 (full); more counts as 100. */
+VX_API void VX_CALL SetSampleVolume(int32_t Sample, uint8_t Volume);
+/* 3D position of the next plays (x right, y up, z forward from the listener at the origin). */
+VX_API void VX_CALL SetSample3DPosition(int32_t Sample, double X, double Y, double Z);
+/* Reads back the stored 3D position. */
+VX_API void VX_CALL GetSample3DPosition(int32_t Sample, double* X, double* Y, double* Z);
+/* Plays a sample once, over whatever else is sounding. */
+VX_API void VX_CALL PlaySample(int32_t Sample);
+/* Plays a music file of any common format from its start, optionally looping; an earlier track plays on. */
+VX_API void VX_CALL PlayMusic(const char* FileName, vx_bool Loop);
+/* Stops and closes the current music track. */
+VX_API void VX_CALL StopMusic(void);
+/* Whether the current music track has not yet reached its end. */
+VX_API vx_bool VX_CALL IsMusicPlaying(void);
 
 /* ---- Network -------------------------------------------------------- */
 

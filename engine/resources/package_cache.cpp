@@ -1,0 +1,114 @@
+#include "resources/package_cache.h"
+
+#include <system_error>
+
+namespace vx {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+PackageCache::Status statusOf(qpk::HeaderStatus s) {
+    switch (s) {
+        case qpk::HeaderStatus::Ok: return PackageCache::Status::Ok;
+        case qpk::HeaderStatus::BadSignature: return PackageCache::Status::BadSignature;
+        case qpk::HeaderStatus::DirectoryPastEnd: return PackageCache::Status::DirectoryPastEnd;
+        case qpk::HeaderStatus::Corrupt: break;
+    }
+    return PackageCache::Status::Corrupt;
+}
+
+}  // namespace
+
+bool PackageCache::readAt(std::FILE* file, uint64_t offset, size_t size, std::string* out) {
+    out->resize(size);
+    if (size == 0) return true;
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    size_t n = std::fread(out->data(), 1, size, file);
+    bytesRead_ += n;
+    out->resize(n);
+    return n == size;
+}
+
+PackageCache::Status PackageCache::directoryFor(const std::string& path, std::FILE* file, uint64_t size,
+                                                std::filesystem::file_time_type modified, const Cached** cached) {
+    auto it = packages_.find(path);
+    if (it != packages_.end() && it->second.size == size && it->second.modified == modified) {
+        *cached = &it->second;
+        return Status::Ok;
+    }
+    if (it != packages_.end()) packages_.erase(it);
+
+    std::string header;
+    readAt(file, 0, static_cast<size_t>(std::min<uint64_t>(size, qpk::kHeaderSize)), &header);
+    qpk::Header h;
+    qpk::HeaderStatus hs = qpk::readHeader(header, size, &h);
+    if (hs != qpk::HeaderStatus::Ok) return statusOf(hs);
+    std::string records;
+    if (!readAt(file, h.directoryOffset, static_cast<size_t>(qpk::directorySize(h)), &records)) return Status::Corrupt;
+    std::optional<qpk::Directory> dir = qpk::Directory::parse(records, h.entryCount);
+    if (!dir) return Status::Corrupt;
+
+    if (packages_.size() >= kMaxCachedPackages) packages_.clear();
+    Cached& c = packages_[path];
+    c.size = size;
+    c.modified = modified;
+    c.directory = std::move(*dir);
+    *cached = &c;
+    return Status::Ok;
+}
+
+PackageCache::Result PackageCache::load(const std::string& path, const std::string& entryName) {
+    Result result;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        result.status = Status::FileNotFound;
+        return result;
+    }
+    const uint64_t size = std::filesystem::file_size(path, ec);
+    const auto modified = std::filesystem::last_write_time(path, ec);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (ec || !file) {
+        result.status = Status::FileNotFound;
+        return result;
+    }
+    const Cached* cached = nullptr;
+    result.status = directoryFor(path, file.get(), size, modified, &cached);
+    if (result.status != Status::Ok) return result;
+
+    const qpk::Entry* entry = cached->directory.find(entryName);
+    if (!entry) {
+        result.status = Status::NoRecord;
+        return result;
+    }
+    std::string stored;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (qpk::entryFits(*entry, size) &&
+        readAt(file.get(), static_cast<uint64_t>(entry->dataOffset), static_cast<size_t>(entry->storedSize), &stored))
+        bytes = qpk::inflateEntry(stored, entry->unpackedSize);
+    if (!bytes) {
+        result.status = Status::Corrupt;
+        return result;
+    }
+    result.bytes = std::move(*bytes);
+    return result;
+}
+
+PackageStream* StreamTable::add(std::vector<uint8_t> bytes) {
+    auto stream = std::make_unique<PackageStream>();
+    stream->bytes = std::move(bytes);
+    PackageStream* p = stream.get();
+    streams_.emplace(p, std::move(stream));
+    return p;
+}
+
+const PackageStream* StreamTable::find(const void* handle) const {
+    auto it = streams_.find(handle);
+    return it == streams_.end() ? nullptr : it->second.get();
+}
+
+bool StreamTable::free(const void* handle) { return streams_.erase(handle) > 0; }
+
+}  // namespace vx

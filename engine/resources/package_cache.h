@@ -1,0 +1,74 @@
+// Lookups in QPK packages without re-reading a package per lookup: each
+// package's directory is kept, keyed by its path and checked against the
+// file's size and modification time, and a lookup reads only its entry.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "resources/qpk_format.h"
+
+namespace vx {
+
+class PackageCache {
+public:
+    enum class Status { Ok, FileNotFound, BadSignature, DirectoryPastEnd, Corrupt, NoRecord };
+
+    struct Result {
+        Status status = Status::Ok;
+        std::vector<uint8_t> bytes;
+    };
+
+    // Looks an entry up in the package at `path` (already resolved).
+    Result load(const std::string& path, const std::string& entryName);
+    void clear() { packages_.clear(); }
+
+    size_t cachedPackages() const { return packages_.size(); }
+    // Bytes read from package files so far; tests and benchmarks watch it.
+    uint64_t bytesRead() const { return bytesRead_; }
+
+private:
+    struct Cached {
+        uint64_t size = 0;
+        std::filesystem::file_time_type modified;
+        qpk::Directory directory;
+    };
+
+    // The directory of the package as it is now, or the reason there is none.
+    Status directoryFor(const std::string& path, std::FILE* file, uint64_t size,
+                        std::filesystem::file_time_type modified, const Cached** cached);
+    bool readAt(std::FILE* file, uint64_t offset, size_t size, std::string* out);
+
+    static constexpr size_t kMaxCachedPackages = 32;
+    std::unordered_map<std::string, Cached> packages_;
+    uint64_t bytesRead_ = 0;
+};
+
+// Entry bytes handed to hosts by LoadFromPackage, until they free them.
+struct PackageStream {
+    std::vector<uint8_t> bytes;
+};
+
+class StreamTable {
+public:
+    PackageStream* add(std::vector<uint8_t> bytes);
+    // Null for anything that is not a live stream of ours.
+    const PackageStream* find(const void* handle) const;
+    bool free(const void* handle);
+    size_t size() const { return streams_.size(); }
+
+private:
+    std::unordered_map<const void*, std::unique_ptr<PackageStream>> streams_;
+};
+
+struct PackageState {
+    PackageCache cache;
+    StreamTable streams;
+};
+
+}  // namespace vx

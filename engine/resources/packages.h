@@ -1,0 +1,22 @@
+// Entries of QPK packages, as the texture loaders, sounds and scenes read them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// The entry's decompressed bytes, or nothing once the failure has been shown
+// in a box (caption "Error") and logged: package file missing, wrong
+// signature, directory or entry past the end, no entry of that name, or
+// data that does not inflate to its unpacked size.
+std::optional<std::vector<uint8_t>> loadFromPackage(const std::string& packageName, const std::string& entryName);
+
+// Writes the entry to outputFileName, whole or not at all. False when the
+// entry could not be delivered (already reported) or the file not written.
+bool extractFromPackage(const std::string& packageName, const std::string& entryName,
+                        const std::string& outputFileName);
+
+}  // namespace vx
