@@ -68,6 +68,10 @@ void* nativeHandle(const Window* window); // the X11 window id here
 struct Rect { int x = 0, y = 0, width = 0, height = 0; };
 Rect windowRect(const Window* window);    // outer position, client size
 Window* windowFromNative(void* nativeWindow);
+// Copies what the window shows from (0, 0): width x height pixels as BGRA
+// rows bottom-up, as BitBlt into a 32-bit DIB gives them. False when the
+// window system cannot give its picture.
+bool captureWindow(Window* window, int width, int height, std::vector<uint8_t>* bgra);
 
 GLContext* createContext(Window* window);
 bool makeCurrent(Window* window, GLContext* context);  // null context releases

@@ -22,6 +22,20 @@ void put32(std::string& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
+// Where the window system cannot give the window's picture (an off-screen
+// driver), the last frame presented is the front buffer.
+void readFrontBuffer(int32_t w, int32_t h, std::vector<uint8_t>* pixels) {
+    pixels->assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    GLint readBuffer = 0, packAlignment = 0;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+}
+
 }  // namespace
 
 std::string encodeBmp32(int32_t width, int32_t height, const uint8_t* bgra) {
@@ -54,16 +68,8 @@ int32_t saveScreenshot(const std::string& directory) {
 
     const std::string dir = directory.empty() ? directory : directory + "\\";
     const int32_t w = run.viewportWidth, h = run.viewportHeight;
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    // The window's picture is what was last presented: the front buffer.
-    GLint readBuffer = 0, packAlignment = 0;
-    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    glReadBuffer(static_cast<GLenum>(readBuffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    std::vector<uint8_t> pixels;
+    if (!platform::captureWindow(run.window, w, h, &pixels)) readFrontBuffer(w, h, &pixels);
 
     int32_t n = 0;
     while (platform::fileExists(dir + "ScreenShot" + std::to_string(n) + ".bmp")) ++n;

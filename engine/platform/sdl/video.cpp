@@ -1,6 +1,7 @@
 // Windows, display modes and OpenGL contexts on SDL2 (X11 and GLX here).
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <epoxy/glx.h>
 
 #include <algorithm>
@@ -210,6 +211,57 @@ Rect windowRect(const Window* window) {
     SDL_GetWindowPosition(window->sdl, &r.x, &r.y);
     SDL_GetWindowSize(window->sdl, &r.width, &r.height);
     return r;
+}
+
+bool captureWindow(Window* window, int width, int height, std::vector<uint8_t>* bgra) {
+    if (!window || width <= 0 || height <= 0) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    ::Window xwin = info.info.x11.window;
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display, xwin, &attrs) || attrs.map_state != IsViewable) return false;
+    // Pixels outside the window read as black, as BitBlt gives them.
+    bgra->assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    const int w = std::min(width, attrs.width), h = std::min(height, attrs.height);
+    // A window reaching past the screen makes XGetImage fail with BadMatch;
+    // Xlib's default handler would end the process, so trap it for this call.
+    XSync(display, False);
+    static bool trapped;
+    trapped = false;
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) -> int {
+        trapped = true;
+        return 0;
+    });
+    XImage* image = XGetImage(display, xwin, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                              ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (trapped && image) {
+        XDestroyImage(image);
+        image = nullptr;
+    }
+    if (!image) return false;
+    const unsigned long rmask = image->red_mask, gmask = image->green_mask, bmask = image->blue_mask;
+    auto channel = [](unsigned long pixel, unsigned long mask) -> uint8_t {
+        if (!mask) return 0;
+        int shift = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        unsigned long max = mask >> shift;
+        return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max);
+    };
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = bgra->data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+        for (int x = 0; x < w; ++x) {
+            unsigned long p = XGetPixel(image, x, y);
+            row[x * 4 + 0] = channel(p, bmask);
+            row[x * 4 + 1] = channel(p, gmask);
+            row[x * 4 + 2] = channel(p, rmask);
+        }
+    }
+    XDestroyImage(image);
+    return true;
 }
 
 GLContext* createContext(Window* window) {
