@@ -21,7 +21,7 @@ void drawLogo(uint32_t, int32_t) {}
 
 void pluginsOnMessage(const Message&) {}
 void consoleCharacter(uintptr_t) {}
-void musicRepeatCheck() {}
+void musicRepeatCheck() { engine().sound.secondTick(); }
 
 void freePlugins() {}
 void teardownDrawingState() {}
@@ -36,6 +36,6 @@ void teardownLogo(uint32_t) {}
 void teardownTextures() {}
 void teardownFonts() {}
 void clearConsole() {}
-void shutdownSound() {}
+void shutdownSound() { engine().sound.shutdown(); }
 
 }  // namespace vx::hooks

@@ -167,6 +167,66 @@ std::string codePageToUtf8(const std::string& text);
 
 // ---- Audio ---------------------------------------------------------------------
 
+// An audio device in place of DirectSound. Samples play once each on a voice
+// from a pool that grows when every voice is busy; music streams to a voice of
+// its own. Positions are the engine's: x right, y up, z forward from a listener
+// that stays at the origin. Volumes are hundredths of a decibel as DirectSound
+// takes them: 0 is full volume, -10000 and below silence.
+struct AudioDevice;  // opaque: the device, its context and its voices
+struct AudioBuffer;  // PCM uploaded once; every play of it shares it
+struct MusicStream;  // a music file decoded on a thread of its own
+
+// Opens the default output device; null when there is none.
+AudioDevice* openAudioDevice();
+// A device that plays into memory (stereo floats at `rate`); renderAudio
+// takes its output. Lets tests and measurements hear what the engine plays.
+AudioDevice* openLoopbackAudioDevice(int rate);
+// Mixes frameCount stereo frames of a loopback device into `frames` (left,
+// right, left, ...). Music streams are topped up as the rendering advances.
+void renderAudio(AudioDevice* device, float* frames, int frameCount);
+// Closes the music streams still open on the device, stops every voice, frees
+// every buffer and closes the device.
+void closeAudioDevice(AudioDevice* device);
+
+// PCM of 1 or 2 channels, 8-bit unsigned or 16-bit signed samples, at any
+// positive rate; a trailing partial frame is dropped. Null when refused.
+AudioBuffer* createAudioBuffer(AudioDevice* device, const uint8_t* pcm, size_t bytes, int channels, int bits,
+                               int rate);
+// Frees the buffer once no voice plays it any more: a sound that is still
+// playing finishes first.
+void releaseAudioBuffer(AudioDevice* device, AudioBuffer* buffer);
+// Frees released buffers whose last play has ended (plays do it as well).
+void reclaimAudioBuffers(AudioDevice* device);
+
+// What a play managed; the later steps run even when an earlier one failed,
+// except that nothing plays without a voice. Stereo sounds are not positioned.
+struct AudioPlayResult {
+    bool voice = false;
+    bool position = false;
+    bool volume = false;
+    bool played = false;
+};
+// Plays the buffer once on the first idle voice of the pool, adding a voice
+// when every one is busy.
+AudioPlayResult playAudioBuffer(AudioDevice* device, AudioBuffer* buffer, int32_t volume, float x, float y, float z);
+// Voices in the pool: the most sounds that played at once.
+size_t audioVoiceCount(const AudioDevice* device);
+// Stops every voice and releases the pool (buffers stay).
+void releaseAudioVoices(AudioDevice* device);
+
+// Opens a music file of any format FFmpeg decodes, at its start, not playing;
+// null when it cannot be opened.
+MusicStream* openMusic(AudioDevice* device, const std::string& path);
+// Plays from the current position on; false when the stream cannot play.
+bool playMusic(MusicStream* stream);
+// Stops the stream and takes it back to its start.
+void seekMusicToStart(MusicStream* stream);
+// Length and position in milliseconds. Once the stream has played to its
+// end the position equals the length; until then it is smaller.
+uint32_t musicLengthMs(MusicStream* stream);
+uint32_t musicPositionMs(MusicStream* stream);
+void closeMusic(MusicStream* stream);
+
 // ---- Sockets ---------------------------------------------------------------------
 
 // One UDP socket of the backend, as a number wide enough for any system's

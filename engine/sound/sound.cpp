@@ -1,0 +1,143 @@
+#include "sound/sound.h"
+
+#include <optional>
+
+#include "resources/packages.h"
+#include "util/log.h"
+
+namespace vx {
+
+namespace {
+
+std::optional<std::vector<uint8_t>> readSource(const std::string& fileName, bool fromPackage,
+                                               const std::string& entryName) {
+    if (fromPackage) return loadFromPackage(fileName, entryName);
+    std::string bytes;
+    if (!platform::readFile(fileName, &bytes)) return std::nullopt;
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+Sound::~Sound() { useDevice(nullptr); }
+
+platform::AudioDevice* Sound::openDevice() {
+    if (!device_) device_ = platform::openAudioDevice();
+    return device_;
+}
+
+void Sound::init() {
+    if (initialised_) return;
+    if (!openDevice()) {
+        logLine("Failed to create IDirectSound object!");
+        return;
+    }
+    initialised_ = true;
+    logLine("Direct Sound has been initialized.");
+}
+
+void Sound::useDevice(platform::AudioDevice* device) {
+    music_.closeAll();
+    samples_.clear();  // their buffers go with the device
+    if (device_) platform::closeAudioDevice(device_);
+    device_ = device;
+    initialised_ = false;
+}
+
+int32_t Sound::loadSample(const std::string& fileName, bool fromPackage, const std::string& entryName) {
+    if (!platform::fileExists(fileName)) {
+        logLine("File not found \"" + fileName + "\".");
+        return -1;
+    }
+    std::optional<std::vector<uint8_t>> bytes = readSource(fileName, fromPackage, entryName);
+    if (!bytes) return -1;  // a package failure has been shown and logged
+    WavSound sound;
+    WavError error = readWav(bytes->data(), bytes->size(), &sound);
+    if (error != WavError::None) {
+        logLine(wavErrorText(error, fromPackage ? entryName : fileName, sound));
+        return -1;
+    }
+    const int32_t seconds = sound.seconds;
+    const int32_t index = samples_.add(std::move(sound));
+    if (initialised_) upload(*samples_.sample(index));
+    if (fromPackage)
+        logLine("Sound \"" + entryName + "\" (~" + std::to_string(seconds) + " sec.) loaded successfully from package \"" +
+                fileName + "\".");
+    else
+        logLine("Sound \"" + fileName + "\" (~" + std::to_string(seconds) + " sec.) loaded successfully.");
+    return index;
+}
+
+bool Sound::upload(SampleRecord& r) {
+    if (r.buffer) return true;
+    r.buffer = platform::createAudioBuffer(device_, r.data.data(), r.data.size(), r.stereo ? 2 : 1, r.bits,
+                                           static_cast<int>(r.rate));
+    if (!r.buffer) return false;
+    r.data = {};  // OpenAL holds the sound now
+    return true;
+}
+
+void Sound::freeSample(int32_t index) {
+    if (platform::AudioBuffer* buffer = samples_.free(index)) platform::releaseAudioBuffer(device_, buffer);
+}
+
+void Sound::setSampleVolume(int32_t index, uint8_t percent) {
+    if (SampleRecord* r = samples_.slot(index)) r->volume = SampleTable::volumeFromPercent(percent);
+}
+
+void Sound::setSamplePosition(int32_t index, double x, double y, double z) {
+    if (SampleRecord* r = samples_.slot(index)) {
+        r->x = x;
+        r->y = y;
+        r->z = z;
+    }
+}
+
+bool Sound::samplePosition(int32_t index, double* x, double* y, double* z) {
+    SampleRecord* r = samples_.slot(index);
+    if (!r) return false;
+    if (x) *x = r->x;
+    if (y) *y = r->y;
+    if (z) *z = r->z;
+    return true;
+}
+
+void Sound::playSample(int32_t index) {
+    SampleRecord* r = samples_.sample(index);
+    if (!r || !initialised_) return;
+    if (!upload(*r)) {
+        logLine("Create Sound Buffer failed!");
+        return;
+    }
+    platform::AudioPlayResult played =
+        platform::playAudioBuffer(device_, r->buffer, r->volume, static_cast<float>(r->x), static_cast<float>(r->y),
+                                  static_cast<float>(r->z));
+    if (!played.voice) {
+        logLine("Create Sound Buffer failed!");
+        return;
+    }
+    const std::string n = std::to_string(index);
+    if (!played.position) logLine("Failed to set IDirectSound3D Position!");
+    if (!played.volume) logLine("Couldn't set volume of sample " + n + "!");
+    if (!played.played) logLine("Couldn't play sample " + n + "!");
+}
+
+void Sound::playMusic(const std::string& fileName, bool loop) { music_.play(openDevice(), fileName, loop); }
+
+void Sound::stopMusic() { music_.stop(); }
+
+void Sound::secondTick() {
+    music_.repeatCheck();
+    platform::reclaimAudioBuffers(device_);
+}
+
+void Sound::shutdown() {
+    music_.closeAll();
+    if (!initialised_) return;
+    platform::releaseAudioVoices(device_);
+    for (size_t i = 0; i < samples_.size(); ++i) freeSample(static_cast<int32_t>(i));
+    samples_.clear();
+    logLine("Direct Sound has been freed and closed.");
+}
+
+}  // namespace vx
