@@ -1,0 +1,133 @@
+// Music as heard: decoded from common formats, looped by the once-a-second
+// check, stopped, and a second track over a first.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/hooks.h"
+#include "loopback_test.h"
+
+namespace {
+
+using vx::test::Heard;
+using vx::test::kRate;
+using vx::test::WavSpec;
+
+class MusicPlayback : public vx::test::LoopbackTest {
+protected:
+    // A mono 16-bit sine tone as a WAV file.
+    std::string toneWav(const std::string& name, double seconds, double hz, double level = 0.5) {
+        WavSpec spec;
+        spec.rate = kRate;
+        const int frames = static_cast<int>(seconds * kRate);
+        return writeWav(name, spec, vx::test::pcm16(vx::test::sine(frames, kRate, hz, level)));
+    }
+
+    // A tone in any format the ffmpeg command writes, chosen by the file's extension.
+    std::string toneByFfmpeg(const std::string& name, double seconds, int channels) {
+        const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=44100:duration=" +
+                                    std::to_string(seconds) + " -ac " + std::to_string(channels) + " '" +
+                                    work.path(name) + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return name;
+    }
+
+    void TearDown() override {
+        StopMusic();
+        LoopbackTest::TearDown();
+    }
+};
+
+TEST_F(MusicPlayback, LoopedMusicRestartsFromItsStartAtTheNextCheck) {
+    const std::string file = toneWav("tone.wav", 0.25, 1000);
+    PlayMusic(file.c_str(), 1);
+    EXPECT_EQ(countInLog("MCI device opened."), 1u);
+    EXPECT_EQ(IsMusicPlaying(), 1);
+
+    Heard first = render(kRate / 2);
+    EXPECT_LE(first.firstSound(), 1);  // a sine starts at 0
+    EXPECT_NEAR(first.soundLength(), kRate / 4, 2);
+    EXPECT_EQ(IsMusicPlaying(), 0);  // at its end until the check comes
+
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(IsMusicPlaying(), 1);
+    Heard again = render(kRate / 2);
+    EXPECT_EQ(again.firstSound(), first.firstSound());
+    EXPECT_NEAR(again.soundLength(), kRate / 4, 2);
+    // From the start: the same samples as the first time.
+    for (int i : {0, 100, 5000, 11000}) EXPECT_FLOAT_EQ(again.at(i, 0), first.at(i, 0)) << i;
+}
+
+TEST_F(MusicPlayback, UnloopedMusicStaysAtItsEnd) {
+    PlayMusic(toneWav("tone.wav", 0.25, 1000).c_str(), 0);
+    EXPECT_NEAR(render(kRate / 2).soundLength(), kRate / 4, 2);
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    EXPECT_TRUE(render(kRate / 2).silent());
+}
+
+TEST_F(MusicPlayback, StopMusicSilencesItAndComplainsWithoutMusic) {
+    PlayMusic(toneWav("long.wav", 2, 440).c_str(), 1);
+    EXPECT_GT(render(4800).rms(0), 0.1f);
+    EXPECT_EQ(IsMusicPlaying(), 1);
+    StopMusic();
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    EXPECT_TRUE(render(4800).silent());
+    EXPECT_EQ(countInLog("Error while stoping MCI device!"), 0u);
+    StopMusic();
+    EXPECT_EQ(countInLog("Error while stoping MCI device!"), 1u);
+    vx::hooks::musicRepeatCheck();  // a loop flag without music restarts nothing
+    EXPECT_TRUE(render(4800).silent());
+}
+
+TEST_F(MusicPlayback, ASecondTrackPlaysOverTheFirstWhichPlaysOnToItsEnd) {
+    PlayMusic(toneWav("a.wav", 1, 440, 0.3).c_str(), 0);
+    const float one = render(9600).rms(0, 4800);
+    PlayMusic(toneWav("b.wav", 0.5, 1000, 0.3).c_str(), 0);
+    const float both = render(9600).rms(0, 4800);
+    EXPECT_NEAR(both, one * std::sqrt(2.0f), one * 0.05f);
+
+    StopMusic();  // stops the newest only
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    EXPECT_NEAR(render(9600).rms(0, 4800), one, one * 0.05f);
+
+    // The first runs out after its second; the check then closes it.
+    Heard tail = render(kRate);
+    EXPECT_NEAR(tail.endOfSound(), kRate - 3 * 9600, 2);
+    vx::hooks::musicRepeatCheck();
+    EXPECT_TRUE(render(4800).silent());
+}
+
+TEST_F(MusicPlayback, PlaysCommonFormats) {
+    struct Case {
+        const char* file;
+        int channels;
+        int tolerance;  // encoders pad the start or the end
+    };
+    const Case cases[] = {{"tone.flac", 1, 2}, {"tone.ogg", 2, 480}, {"tone.mp3", 1, 2400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlayMusic(toneByFfmpeg(c.file, 0.5, c.channels).c_str(), 0);
+        EXPECT_EQ(IsMusicPlaying(), 1);
+        Heard h = render(kRate);
+        EXPECT_NEAR(h.soundLength(1e-3f), kRate / 2, c.tolerance);
+        EXPECT_NEAR(h.rms(0, 4800, 19200), h.rms(1, 4800, 19200), 1e-3f);
+        EXPECT_GT(h.rms(0, 4800, 19200), 0.02f);  // ffmpeg's sine has an amplitude of 1/8
+        EXPECT_EQ(IsMusicPlaying(), 0);
+    }
+    EXPECT_EQ(countInLog("MCI device opened."), 3u);
+}
+
+TEST_F(MusicPlayback, MissingAndUndecodableFilesAreLogged) {
+    PlayMusic("none.ogg", 1);
+    EXPECT_EQ(countInLog("File \"none.ogg\" not found!"), 1u);
+    vx::test::writeFileBytes(work.path("notes.mp3"), "these are not sounds");
+    PlayMusic("notes.mp3", 1);
+    EXPECT_EQ(countInLog("Error while openning MCI device!"), 1u);
+    EXPECT_EQ(countInLog("MCI device opened."), 0u);
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    EXPECT_TRUE(render(4800).silent());
+}
+
+}  // namespace

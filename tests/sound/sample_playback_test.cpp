@@ -1,0 +1,255 @@
+// Samples as heard: length, volume, position, overlapping plays, freeing a
+// sample that still sounds, loading from files and packages, shutdown.
+#include <gtest/gtest.h>
+
+#include "core/hooks.h"
+#include "loopback_test.h"
+#include "resources/qpk_format.h"
+
+namespace {
+
+using vx::engine;
+using vx::test::Heard;
+using vx::test::kRate;
+using vx::test::WavSpec;
+
+class SamplePlayback : public vx::test::LoopbackTest {};
+
+TEST_F(SamplePlayback, PlayedSampleIsHeardForItsLengthOnTheRightChannels) {
+    struct Case {
+        const char* what;
+        uint16_t channels;
+        uint32_t rate;
+        uint16_t bits;
+        int frames;
+        int heardFrames;  // at 48 kHz
+        int tolerance;    // resampler tails
+    };
+    const Case cases[] = {
+        {"mono 16-bit at the device rate", 1, 48000, 16, 4800, 4800, 0},
+        {"mono 16-bit at 24 kHz", 1, 24000, 16, 2400, 4800, 4},
+        {"stereo 8-bit at 22050 Hz", 2, 22050, 8, 2205, 4800, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A tone on the left channel only (for stereo; mono is centred).
+        std::vector<uint8_t> pcm;
+        for (int i = 0; i < c.frames; ++i) {
+            const bool high = i / 4 % 2 == 0;
+            for (int ch = 0; ch < c.channels; ++ch) {
+                const bool loud = ch == 0;
+                if (c.bits == 8)
+                    pcm.push_back(static_cast<uint8_t>(loud ? (high ? 192 : 64) : 128));
+                else
+                    vx::test::putU16(pcm, static_cast<uint16_t>(loud ? (high ? 16000 : -16000) : 0));
+            }
+        }
+        WavSpec spec;
+        spec.channels = c.channels;
+        spec.rate = c.rate;
+        spec.bits = c.bits;
+        int32_t sample = LoadSample(writeWav("tone.wav", spec, pcm).c_str(), 0, "");
+        ASSERT_GE(sample, 0);
+        PlaySample(sample);
+        Heard h = render(2 * c.heardFrames);
+        EXPECT_EQ(h.firstSound(), 0);
+        EXPECT_NEAR(h.soundLength(), c.heardFrames, c.tolerance);
+        if (c.channels == 2) {
+            EXPECT_GT(h.peak(0), 0.3f);
+            EXPECT_EQ(h.peak(1), 0.0f);
+        } else {
+            EXPECT_FLOAT_EQ(h.peak(0), h.peak(1));
+        }
+        FreeSample(sample);
+    }
+}
+
+TEST_F(SamplePlayback, VolumeSetsTheLevelOfTheNextPlays) {
+    const int32_t s = loadSquare("square.wav", 4800);
+    PlaySample(s);
+    const float full = render(4800).peak(0);
+    ASSERT_GT(full, 0.1f);
+
+    const std::pair<int, float> cases[] = {{100, 1.0f}, {50, 0.0031623f}, {0, 0.0f}, {200, 1.0f}, {255, 1.0f}};
+    for (auto [volume, gain] : cases) {
+        SCOPED_TRACE(volume);
+        SetSampleVolume(s, static_cast<uint8_t>(volume));
+        PlaySample(s);
+        EXPECT_NEAR(render(4800).peak(0), full * gain, full * gain * 0.01f + 1e-7f);
+    }
+    EXPECT_EQ(countInLog("Couldn't set volume of sample 0!"), 0u);
+
+    // A sound already playing keeps the level it started with.
+    SetSampleVolume(s, 100);
+    PlaySample(s);
+    Heard start = render(1000);
+    SetSampleVolume(s, 0);
+    Heard rest = render(3800);
+    EXPECT_FLOAT_EQ(start.peak(0), full);
+    EXPECT_FLOAT_EQ(rest.peak(0), full);
+}
+
+TEST_F(SamplePlayback, PositionMovesTheSoundBetweenTheChannels) {
+    const int32_t s = loadSquare("square.wav", 4800);
+    double x = 0, y = 0, z = 0;
+    SetSample3DPosition(s, 1.25, -2.5, 1e10);
+    GetSample3DPosition(s, &x, &y, &z);
+    EXPECT_EQ(x, 1.25);
+    EXPECT_EQ(y, -2.5);
+    EXPECT_EQ(z, 1e10);
+
+    struct Case {
+        const char* where;
+        double x, y, z;
+        int louder;  // channel: 0 left, 1 right, -1 neither
+    };
+    const Case cases[] = {
+        {"left", -2, 0, 0, 0}, {"right", 2, 0, 0, 1}, {"ahead", 0, 0, 2, -1}, {"behind", 0, 0, -2, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SetSample3DPosition(s, c.x, c.y, c.z);
+        PlaySample(s);
+        Heard h = render(4800);
+        const float left = h.rms(0), right = h.rms(1);
+        ASSERT_GT(left + right, 0.01f);
+        if (c.louder == 0) {
+            EXPECT_LT(right, 0.1f * left);
+        } else if (c.louder == 1) {
+            EXPECT_LT(left, 0.1f * right);
+        } else {
+            EXPECT_NEAR(left, right, 0.01f * left);
+        }
+    }
+}
+
+TEST_F(SamplePlayback, PlaysOverlapOnVoicesThatAreReusedOnceIdle) {
+    const int32_t s = loadSquare("square.wav", 4800);
+    PlaySample(s);
+    const float single = render(1200).peak(0);
+    PlaySample(s);  // 1200 frames later: in phase with the first (period 48)
+    Heard h = render(9600);
+    EXPECT_EQ(vx::platform::audioVoiceCount(engine().sound.device()), 2u);
+    EXPECT_NEAR(h.peak(0, 0, 3600), 2 * single, 1e-4f);    // both
+    EXPECT_NEAR(h.peak(0, 3600, 4800), single, 1e-4f);     // the second alone
+    EXPECT_EQ(h.endOfSound(), 4800);
+
+    PlaySample(s);
+    PlaySample(s);
+    render(100);
+    EXPECT_EQ(vx::platform::audioVoiceCount(engine().sound.device()), 2u);
+    PlaySample(s);
+    EXPECT_EQ(vx::platform::audioVoiceCount(engine().sound.device()), 3u);
+}
+
+TEST_F(SamplePlayback, FreeingASoundingSampleLetsItFinish) {
+    const int32_t s = loadSquare("square.wav", 4800);
+    PlaySample(s);
+    Heard before = render(1000);
+    FreeSample(s);
+    vx::hooks::musicRepeatCheck();  // the tick reclaims buffers whose plays have ended
+    Heard after = render(8000);
+    EXPECT_EQ(before.soundLength() + after.soundLength(), 4800);
+
+    // The slot is free again; a new sample there plays its own sound.
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(loadSquare("quiet.wav", 480, 0.1), s);
+    PlaySample(s);
+    Heard next = render(1000);
+    EXPECT_EQ(next.soundLength(), 480);
+    EXPECT_LT(next.peak(0), before.peak(0) / 2);
+}
+
+TEST_F(SamplePlayback, LoadingReportsSuccessAndEveryFailure) {
+    WavSpec oneSecond;  // mono 16-bit 22050 Hz: 44100 bytes are one second
+    writeWav("ok.wav", oneSecond, std::vector<uint8_t>(44100));
+    std::vector<uint8_t> noData = vx::test::makeWav(oneSecond, std::vector<uint8_t>(64));
+    noData[36] = 'D';
+    vx::test::writeFileBytes(work.path("nodata.wav"), std::string(noData.begin(), noData.end()));
+    WavSpec cut;
+    cut.declaredDataSize = 1000;
+    writeWav("cut.wav", cut, std::vector<uint8_t>(64));
+    WavSpec deep;
+    deep.bits = 24;
+    writeWav("deep.wav", deep, std::vector<uint8_t>(60));
+
+    struct Case {
+        const char* file;
+        int32_t result;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"ok.wav", 0, "Sound \"ok.wav\" (~2 sec.) loaded successfully."},
+        {"missing.wav", -1, "File not found \"missing.wav\"."},
+        {"nodata.wav", -1, "Sound \"nodata.wav\" has no data chunk."},
+        {"cut.wav", -1, "Sound \"cut.wav\" is cut short: its data chunk runs past the end of the file."},
+        {"deep.wav", -1, "Sound \"deep.wav\" cannot be played: 1 channels, 22050 Hz, 24 bits."},
+        {"OK.WAV", 1, "Sound \"OK.WAV\" (~2 sec.) loaded successfully."},  // any letter case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(LoadSample(c.file, 0, ""), c.result);
+        EXPECT_EQ(countInLog(c.logLine), 1u) << work.log();
+    }
+    EXPECT_EQ(engine().sound.samples().size(), 2u);
+
+    // Indexes outside the table change nothing and play nothing.
+    double x = 7, y = 8, z = 9;
+    for (int32_t bad : {-1, 2, 1000}) {
+        SetSampleVolume(bad, 50);
+        SetSample3DPosition(bad, 1, 2, 3);
+        GetSample3DPosition(bad, &x, &y, &z);
+        PlaySample(bad);
+        FreeSample(bad);
+    }
+    EXPECT_EQ(x, 7.0);
+    EXPECT_EQ(engine().sound.samples().size(), 2u);
+    EXPECT_TRUE(render(2000).silent());
+}
+
+TEST_F(SamplePlayback, LoadsAndPlaysASampleFromAPackage) {
+    WavSpec spec;
+    spec.rate = kRate;
+    std::vector<uint8_t> wav = vx::test::makeWav(spec, vx::test::pcm16(vx::test::sine(2400, kRate, 1000, 0.5)));
+    std::optional<std::string> package =
+        vx::qpk::encode({{"readme.txt", "not a sound"}, {"Sounds\\Horn.wav", std::string(wav.begin(), wav.end())}});
+    ASSERT_TRUE(package);
+    vx::test::writeFileBytes(work.path("sounds.qpk"), *package);
+
+    const int32_t s = LoadSample("sounds.qpk", 1, "sounds\\HORN.wav");
+    ASSERT_EQ(s, 0);
+    EXPECT_EQ(countInLog("Sound \"sounds\\HORN.wav\" (~1 sec.) loaded successfully from package \"sounds.qpk\"."), 1u);
+    PlaySample(s);
+    EXPECT_EQ(render(4800).endOfSound(), 2400);
+
+    vx::test::BoxCapture boxes;
+    EXPECT_EQ(LoadSample("sounds.qpk", 1, "whistle.wav"), -1);
+    EXPECT_EQ(countInLog("Record \"whistle.wav\" not found in \"sounds.qpk\"!"), 1u);
+    EXPECT_EQ(LoadSample("sounds.qpk", 1, "readme.txt"), -1);
+    EXPECT_EQ(countInLog("Sound \"readme.txt\" has no data chunk."), 1u);
+    EXPECT_EQ(LoadSample("other.qpk", 1, "Sounds\\Horn.wav"), -1);
+    EXPECT_EQ(countInLog("File not found \"other.qpk\"."), 1u);
+    boxes.take();
+    EXPECT_EQ(engine().sound.samples().size(), 1u);
+}
+
+TEST_F(SamplePlayback, ShutdownSilencesEverythingFreesTheSamplesAndLogs) {
+    const int32_t a = loadSquare("a.wav", 48000);
+    loadSquare("b.wav", 480);
+    PlaySample(a);
+    render(480);
+    vx::hooks::shutdownSound();
+    EXPECT_EQ(countInLog("Direct Sound has been freed and closed."), 1u);
+    EXPECT_EQ(engine().sound.samples().size(), 0u);
+    EXPECT_EQ(vx::platform::audioVoiceCount(engine().sound.device()), 0u);
+    EXPECT_TRUE(render(4800).silent());
+
+    // The device stays, as DirectSound's object did: a later run plays again.
+    DirectSoundInit();
+    EXPECT_EQ(countInLog("Direct Sound has been initialized."), 1u);
+    const int32_t c = loadSquare("c.wav", 480);
+    EXPECT_EQ(c, 0);
+    PlaySample(c);
+    EXPECT_EQ(render(960).soundLength(), 480);
+}
+
+}  // namespace
