@@ -15,7 +15,7 @@ packages=(
   xvfb xauth xdotool x11-utils
   ffmpeg sox imagemagick
   clang-14 libclang-rt-14-dev
-  valgrind
+  valgrind liblsan0
 )
 
 missing=()

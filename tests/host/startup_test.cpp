@@ -127,6 +127,28 @@ TEST(StartupTest, SettingsFileOverridesTheHostsValues) {
     EXPECT_EQ(run.stderrText.find("fullscreen"), std::string::npos);
 }
 
+TEST(StartupTest, FullScreenInAModeTheDisplayOffers) {
+    HostRun run = runHost([](Vornix& vx) {
+        registerAll(vx);
+        vx.SetEngineInitParametrs(1280, 1024, 32, 0, true, true, false, true);
+        vx.SetWindowPosition(100, 100);
+        vx.PleaseNoLogo();
+        quitAtDraw = 2;
+        vx.RegProcedure(VX_CALLBACK_INIT, [] {
+            vx::host::Geometry g = vx::host::windowGeometry(api->GetWindowHandle());
+            fact("geometry", std::to_string(g.x) + "," + std::to_string(g.y) + "," + std::to_string(g.width) + "x" +
+                                 std::to_string(g.height));
+        });
+        vx.StartEngine();
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run["geometry"], "0,0,1280x1024");
+    EXPECT_NE(run.log.find("Fullscreen Mode:1280X1024X32 Windows define monitor friquency.\rVSync is On.\r\n"),
+              std::string::npos)
+        << run.log;
+    EXPECT_EQ(run.stderrText.find("Unable to switch"), std::string::npos);
+}
+
 TEST(StartupTest, WindowIsPlacedOrCentred) {
     struct Case { int x, y, wantX, wantY; };
     // The Xvfb screen is 1280x1024 and the client area 640x480.

@@ -1,0 +1,111 @@
+// Frame-loop overhead: frames of the engine's own loop (StartEngine with a
+// draw callback) against a bare SDL2 + OpenGL loop doing the same clear,
+// finish and swap on a window of the same size, measured in one run.
+// Prints the ratio engine / bare (target: at most 1.05).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "core/gl.h"
+#include "vornix.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480, kFrames = 300;
+using Clock = std::chrono::steady_clock;
+
+int framesLeft = 0;
+Clock::time_point firstFrame, lastFrame;
+
+void VX_CALL onDraw() {
+    if (framesLeft == kFrames) firstFrame = Clock::now();
+    if (--framesLeft == 0) {
+        lastFrame = Clock::now();
+        QuitEngine();
+    }
+}
+
+// Per frame, from the first draw callback to the last: start-up and shutdown
+// are not part of the loop.
+void BM_EngineLoop(benchmark::State& state) {
+    SetEngineInitParametrs(kWidth, kHeight, 32, 60, false, false, false, false);
+    PleaseNoLogo();
+    RegProcedure(VX_CALLBACK_DRAW, onDraw);
+    for (auto _ : state) {
+        framesLeft = kFrames;
+        StartEngine();
+        state.SetIterationTime(std::chrono::duration<double>(lastFrame - firstFrame).count() / (kFrames - 1));
+    }
+}
+
+void BM_BareSdlLoop(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                          SDL_WINDOW_OPENGL);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    glViewport(0, 0, kWidth, kHeight);
+    glEnable(GL_DEPTH_TEST);
+    for (auto _ : state) {
+        Clock::time_point first{};
+        for (int i = 0; i < kFrames; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            if (i == 0) first = Clock::now();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glLoadIdentity();
+            glFlush();
+            glFinish();
+            SDL_GL_SwapWindow(window);
+        }
+        // Matches the engine's span: from the first frame's start to the last frame's.
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - first).count() / kFrames);
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Medians of several repetitions: the machine's other work moves single runs a lot.
+BENCHMARK(BM_BareSdlLoop)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3)->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineLoop)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3)->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string& prefix) const {
+        for (const auto& [name, t] : times_)
+            if (name.rfind(prefix, 0) == 0) return t;
+        return 0;
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("VORNIX_MESSAGEBOX", "log", 0);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.time("BM_BareSdlLoop"), eng = reporter.time("BM_EngineLoop");
+    if (bare > 0 && eng > 0) std::printf("frame loop ratio engine/bare: %.3f (target <= 1.05)\n", eng / bare);
+    benchmark::Shutdown();
+    return 0;
+}
