@@ -4,6 +4,8 @@
 
 #include "core/context.h"
 #include "core/gl.h"
+#include "resources/logo_images.h"
+#include "resources/texture_create.h"
 #include "util/log.h"
 
 namespace vx::hooks {
@@ -11,7 +13,7 @@ namespace vx::hooks {
 void initDrawingState() {}
 void initRenderTargets() {}
 
-uint32_t makeLogoTexture(const std::string&) { return 0; }
+uint32_t makeLogoTexture(const std::string& imageName) { return vx::makeLogoTexture(imageName); }
 
 void pluginsProcess() {}
 void resetFrameState() {}
@@ -32,8 +34,8 @@ void teardownFonts3D() {}
 void teardownScenes() {}
 void teardownShaders() {}
 void teardownModels() {}
-void teardownLogo(uint32_t) {}
-void teardownTextures() {}
+void teardownLogo(uint32_t logoTexture) { freeTexture(logoTexture); }
+void teardownTextures() { freeAllTextures(); }
 void teardownFonts() {}
 void clearConsole() {}
 void shutdownSound() { engine().sound.shutdown(); }
