@@ -47,6 +47,7 @@ TEST(InputTest, KeysTextMouseAndScreenshotKeyFromRealEvents) {
                  fact("aReleased", (int)api->IsKeyPressed('A'));
                  api->StartKeyboardTextInput();
                  for (KeySym k : {XK_a, XK_b, XK_BackSpace, XK_c, XK_Return}) fakeTap(k);
+                 fakeTypeKeysym(XK_Cyrillic_ya);
              }},
             {14, [] {
                  fact("text", api->GetKeyboardText());
@@ -109,8 +110,9 @@ TEST(InputTest, KeysTextMouseAndScreenshotKeyFromRealEvents) {
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_EQ(run["aHeld"], "1");
     EXPECT_EQ(run["aReleased"], "0");
-    EXPECT_EQ(run["text"], "ac");
-    EXPECT_EQ(run["textAfterEnd"], "ac");
+    // Typed text arrives in the engine's code page: "я" is 0xFF in Windows-1251.
+    EXPECT_EQ(run["text"], "ac\xFF");
+    EXPECT_EQ(run["textAfterEnd"], "ac\xFF");
     EXPECT_EQ(run["buttonBefore"], "255");
     EXPECT_EQ(run["mouse"], "30,40");
     EXPECT_EQ(run["moved"], "1");

@@ -44,6 +44,28 @@ inline void fakeTap(KeySym sym) {
     fakeKey(sym, false);
 }
 
+// Types a character the keyboard map lacks by lending it a spare keycode.
+inline void fakeTypeKeysym(KeySym sym) {
+    Display* d = xDisplay();
+    int minCode = 0, maxCode = 0, perCode = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    int spare = 0;
+    for (int code = maxCode; code >= minCode && !spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i) empty = empty && map[(code - minCode) * perCode + i] == NoSymbol;
+        if (empty) spare = code;
+    }
+    XFree(map);
+    if (!spare) return;
+    KeySym syms[2] = {sym, sym};
+    XChangeKeyboardMapping(d, spare, 2, syms, 1);
+    XSync(d, False);
+    XTestFakeKeyEvent(d, static_cast<unsigned>(spare), True, CurrentTime);
+    XTestFakeKeyEvent(d, static_cast<unsigned>(spare), False, CurrentTime);
+    XFlush(d);
+}
+
 inline void fakeMotion(void* handle, int x, int y) {
     Geometry g = windowGeometry(handle);
     XTestFakeMotionEvent(xDisplay(), DefaultScreen(xDisplay()), g.x + x, g.y + y, CurrentTime);
