@@ -2,6 +2,8 @@
 // sample that still sounds, loading from files and packages, shutdown.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/hooks.h"
 #include "loopback_test.h"
 #include "resources/qpk_format.h"
@@ -104,7 +106,10 @@ TEST_F(SamplePlayback, PositionMovesTheSoundBetweenTheChannels) {
         int louder;  // channel: 0 left, 1 right, -1 neither
     };
     const Case cases[] = {
-        {"left", -2, 0, 0, 0}, {"right", 2, 0, 0, 1}, {"ahead", 0, 0, 2, -1}, {"behind", 0, 0, -2, -1}};
+        {"left", -2, 0, 0, 0},    {"right", 2, 0, 0, 1},   {"ahead", 0, 0, 2, -1},
+        {"behind", 0, 0, -2, -1}, {"left again", -2, 0, 0, 0},
+        {"nowhere", NAN, 0, 0, -1},  // refused: the sound plays at the listener, not where the voice last was
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         SetSample3DPosition(s, c.x, c.y, c.z);
@@ -120,6 +125,7 @@ TEST_F(SamplePlayback, PositionMovesTheSoundBetweenTheChannels) {
             EXPECT_NEAR(left, right, 0.01f * left);
         }
     }
+    EXPECT_EQ(countInLog("Failed to set IDirectSound3D Position!"), 1u);
 }
 
 TEST_F(SamplePlayback, PlaysOverlapOnVoicesThatAreReusedOnceIdle) {

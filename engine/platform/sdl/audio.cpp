@@ -247,16 +247,18 @@ AudioPlayResult playAudioBuffer(AudioDevice* d, AudioBuffer* b, int32_t volume, 
     setVoiceBuffer(v, b);
     result.voice = true;
 
-    // OpenAL's frame is right-handed: forward is -z. A voice keeps no position
-    // from an earlier play, as a fresh DirectSound buffer would not.
-    alSource3f(v.source, AL_POSITION, x, y, -z);
-    result.position = alGetError() == AL_NO_ERROR;
-    if (!result.position) alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    // OpenAL's frame is right-handed: forward is -z. Only a position that is
+    // not finite is refused; the voice then sounds at the origin, as a fresh
+    // DirectSound buffer would, not where its last play was.
+    result.position = std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+    if (result.position)
+        alSource3f(v.source, AL_POSITION, x, y, -z);
+    else
+        alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
 
     // DirectSound refuses levels outside -10000..0 and then plays at full volume.
     result.volume = volume <= 0 && volume >= -10000;
     alSourcef(v.source, AL_GAIN, result.volume ? gainFromVolume(volume) : 1.0f);
-    if (alGetError() != AL_NO_ERROR) result.volume = false;
 
     alSourcePlay(v.source);
     result.played = alGetError() == AL_NO_ERROR;
