@@ -1,0 +1,115 @@
+// What the dialog does outside itself: writing the settings, starting the
+// simulator and the tape decoder, opening documents, the version check.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/file_io.h"
+#include "dialog/launcher_dialog.h"
+#include "dialog/qt_text.h"
+#include "dialog/shell_actions.h"
+#include "dialog/version_check.h"
+#include "dialog/widgets.h"
+
+namespace korvala {
+
+namespace {
+
+QString flag(const QCheckBox* box) { return box->isChecked() ? "1" : "0"; }
+
+}  // namespace
+
+void LauncherDialog::storeSettings() {
+    setSetting("WagonsAmount", NumberOfWagsEdit->text());
+    setSetting("WagonsWithCondition", NumberOfWagsWithConditionEdit->text());
+    setSetting("BrakePressureOn100", BrakePressureOn100Edit->text());
+    setSetting("Adhesion", AdhesionParamAEdit->text());
+    setSetting("CompoundPercent", CompoundPercentEdit->text());
+    setSetting("WheelDiametr", ActualSizeOfWheelEdit->text());
+    setSetting("SpeedometerWearFactor", SkorostemerWearFactorEdit->text());
+    setSetting("Hour", HourEdit->text());
+    setSetting("Minute", MinEdit->text());
+    setSetting("ScreenWidth", ScrWidthEdit->text());
+    setSetting("ScreenHeight", ScrHeightEdit->text());
+    setSetting("ScreenFrequency", ScrFreqEdit->text());
+    setSetting("ScreenDepth", ScreenDepthComboBox->currentText());
+    setSetting("StartMeter", StartKMEdit->text());
+    setSetting("ChargingPressure", TrainPressureEdit->text());
+    setSetting("TMPressure", TMPressureEdit->text());
+    setSetting("TMdensity", Edit1->text());
+    setSetting("LocomotiveType", QString::number(currentType_));
+    setSetting("Route", QString::number(RouteComboBox->currentIndex() + 1));
+    setSetting("RoutePath", ComboBox2->currentText().section(' ', 0, 0));
+    setSetting("WeakComputer", flag(CompatibilityCheckBox));
+    setSetting("MipMapping", flag(MipMappingCheckBox));
+    setSetting("FullScreen", flag(FullScreenCheckBox));
+    setSetting("Vsync", flag(VsyncCheckBox));
+    setSetting("Mirrors", flag(MirrorsCheckBox));
+    setSetting("CullFace", flag(CullFaceCheckBox));
+    setSetting("TextureCompr", flag(TextureComprCheckBox));
+    setSetting("NoAir", flag(NoAirCheckBox));
+    setSetting("MultiPlayer", flag(MultiPlayerCheckBox));
+    setSetting("IsWriteStrip", flag(IsWriteStripCheckBox));
+    setSetting("IP", IPEdit->text());
+    setSetting("TrainNum", TrainNumEdit->text());
+    setSetting("Winter", QString::number(SesonRadioGroup->itemIndex()));
+    setSetting("Freight", FreightRadioButton->isChecked() ? "1" : "0");
+    setSetting("FreightWeight", FreightWeightEdit->text());
+    setSetting("Professional", QString::number(ProfRadioGroup->itemIndex()));
+    setSetting("scenery", QString::number(ScenariesComboBox->currentIndex()));
+    setSetting("SceneryName", ScenariesComboBox->currentText());
+    setSetting("LocNum", LocNumComboBox->currentText());
+    setSetting("WagsName", WagsComboBox->currentText());
+    setSetting("student", Edit2->text());
+    setSetting("Shunting", ShuntingEdit->text());
+    setSetting("Lang", LangComboBox->currentText());
+}
+
+// A table that was never read is never written: it would replace a file the
+// launcher could not read with an empty one.
+void LauncherDialog::saveSettings() {
+    if (!settingsLoaded_)
+        throw IoError(folder_.path(kSettingsFile) + ": was not read at start, so it is not written");
+    folder_.writeSettings(settings_);
+}
+
+void LauncherDialog::Button1Click() {
+    storeSettings();
+    saveSettings();
+    startProgram(options_.folder, "KorvalaRun.exe");
+}
+
+void LauncherDialog::FormDestroy() {
+    if (!settingsLoaded_) return;
+    storeSettings();
+    saveSettings();
+}
+
+void LauncherDialog::closeEvent(QCloseEvent* event) {
+    guarded([this] { FormDestroy(); });
+    QWidget::closeEvent(event);
+}
+
+void LauncherDialog::Button2Click() { startProgram(options_.folder, "strips\\project1.exe"); }
+void LauncherDialog::InstrButtonClick() { openDocument(options_.folder, text(57)); }
+void LauncherDialog::SoundButtonClick() { openDocument(options_.folder, text(58)); }
+void LauncherDialog::openProductAddress() { openDocument(options_.folder, text(59)); }
+
+void LauncherDialog::Timer1Timer() {
+    QFont font = NewVersionButton->font();
+    if (font.pointSize() == 8)
+        font.setPointSize(10);
+    else if (font.pointSize() == 10)
+        font.setPointSize(8);
+    NewVersionButton->setFont(font);
+
+    if (firstTick_) {
+        firstTick_ = false;
+        versionCheck_->start(options_.updateServer);
+    }
+}
+
+}  // namespace korvala

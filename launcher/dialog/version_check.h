@@ -1,0 +1,38 @@
+// Asks the product's file server whether the next version exists: the file
+// "/versions/5.0.2.txt" is there and not empty. Asynchronous, with a timeout,
+// silent on every failure.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace korvala {
+
+inline constexpr char kNextVersionPath[] = "/versions/5.0.2.txt";
+// Where the server's address comes from ("http://host[:port]").
+inline constexpr char kUpdateServerVariable[] = "KORVALA_UPDATE_SERVER";
+
+class VersionCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit VersionCheck(QObject* parent = nullptr);
+
+    // Starts one request; `finished` follows once, also for an empty server
+    // address (false at once) and when `timeoutMs` passes without an answer.
+    void start(const QString& server, int timeoutMs = 10000);
+
+signals:
+    void finished(bool newVersion);
+
+private:
+    void onReadyRead(QNetworkReply* reply);
+    void onFinished(QNetworkReply* reply);
+
+    QNetworkAccessManager* network_;
+    bool found_ = false;
+};
+
+}  // namespace korvala

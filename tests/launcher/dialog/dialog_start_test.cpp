@@ -1,0 +1,156 @@
+// Starting the simulator and closing the dialog: the settings file as written,
+// the programs started, and what happens when writing fails.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/codepage.h"
+#include "dialog_test_support.h"
+#include "test_support/file_size_limit.h"
+
+using namespace korvala;
+using namespace korvala::test;
+
+namespace {
+
+QByteArray fileText(const QStringList& lines) {
+    std::string text;
+    for (const QString& line : lines) text += utf8ToCp1251(line.toStdString()) + "\r\n";
+    return QByteArray::fromStdString(text);
+}
+
+QString readMarker(const SampleFolder& folder, const QString& name) {
+    return QString::fromUtf8(folder.readBytes(name)).trimmed();
+}
+
+}  // namespace
+
+class DialogStartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startingWritesEveryKeyFromItsControlAndRunsTheSimulator();
+    void aFailedSaveKeepsTheOldFileAndStartsNothing();
+    void closingSavesAndAddsNoKey();
+    void missingProgramsFailSilently();
+    void theTapeDecoderStartsInTheSimulatorsFolder();
+    void settingsThatWereNotReadAreNotWritten();
+};
+
+void DialogStartTest::startingWritesEveryKeyFromItsControlAndRunsTheSimulator() {
+    SampleFolder folder;
+    folder.writeStandIn("KorvalaRun.exe", "started.txt");
+    QDir().mkpath(folder.file("routes/My Route"));
+    QStringList lines = folder.settingsLines();
+    lines.replace(lines.indexOf("Hour=7"), "Hour=7 morning");
+    lines.insert(0, "[Sim]");
+    lines.insert(1, "");
+    lines << "Minute=45";  // a key twice: the second counts, both are written
+    folder.writeSettingsLines(lines);
+
+    DialogUnderTest d = openDialog(folder);
+    QCOMPARE(d.get<QLineEdit>("MinEdit")->text(), QString("45"));
+    CHOOSE(d.get<QComboBox>("ComboBox1"), "ED4m");
+    CHOOSE(d.get<QComboBox>("LocNumComboBox"), "0087");
+    d.get<QRadioButton>("FreightRadioButton")->click();
+    CHOOSE(d.get<QComboBox>("WagsComboBox"), "CISTERNA");
+    CHOOSE(d.get<QComboBox>("ComboBox2"), "My Route");
+    d.get<QCheckBox>("MultiPlayerCheckBox")->click();
+    d.get<QLineEdit>("TrainNumEdit")->setText("7");
+    d.get<QLineEdit>("Edit2")->setText("Петров Иван");
+    d.get<QPushButton>("Button1")->click();
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+
+    const QStringList expected = {
+        "[Sim]=",           "=",                 "WagonsAmount=12",       "WagonsWithCondition=2",
+        "BrakePressureOn100=60", "Adhesion=0.28", "CompoundPercent=0",    "WheelDiametr=1000",
+        "SpeedometerWearFactor=4", "Hour=7",     "Minute=45",             "ScreenWidth=1024",
+        "ScreenHeight=768", "ScreenFrequency=60", "ScreenDepth=32",       "StartMeter=0",
+        "ChargingPressure=4.6", "TMPressure=5",  "TMdensity=0.2",         "LocomotiveType=3154",
+        "Route=1",          "RoutePath=My",      "WeakComputer=0",        "MipMapping=1",
+        "FullScreen=0",     "Vsync=1",           "Mirrors=1",             "CullFace=1",
+        "TextureCompr=0",   "NoAir=0",           "MultiPlayer=1",         "IsWriteStrip=1",
+        "IP=192.168.1.1",   "TrainNum=7",        "Winter=0",              "Freight=1",
+        "FreightWeight=3000", "Professional=1",  "scenery=0",             "SceneryName=<Нет>",
+        "LocNum=0087",      "WagsName=CISTERNA", "student=Петров Иван",   "Shunting=0",
+        "Lang=Russian.lng", "Minute=45",
+    };
+    QCOMPARE(folder.readBytes("Settings.ini"), fileText(expected));
+
+    QTRY_VERIFY(!readMarker(folder, "started.txt").isEmpty());
+    QCOMPARE(readMarker(folder, "started.txt"), QDir(folder.path()).canonicalPath());
+    QVERIFY(d.dialog->isVisible());  // the dialog stays open
+}
+
+void DialogStartTest::aFailedSaveKeepsTheOldFileAndStartsNothing() {
+    SampleFolder folder;
+    folder.writeStandIn("KorvalaRun.exe", "started.txt");
+    folder.writeStandIn("strips/project1.exe", "strip.txt");
+    const QByteArray before = folder.readBytes("Settings.ini");
+    DialogUnderTest d = openDialog(folder);
+    d.get<QLineEdit>("HourEdit")->setText("9");
+    {
+        vx::test::FileSizeLimit limit(100);  // the file is several hundred bytes
+        d.get<QPushButton>("Button1")->click();
+    }
+    QCOMPARE(d.errors->size(), 1);
+    QVERIFY2(d.errors->first().contains("Settings.ini: File too large"), qPrintable(d.errors->first()));
+    QCOMPARE(folder.readBytes("Settings.ini"), before);
+    QCOMPARE(QDir(folder.path()).entryList({"Settings.ini*"}), QStringList({"Settings.ini"}));
+
+    // The tape decoder, started after, is seen to run; the simulator never was.
+    d.get<QPushButton>("Button2")->click();
+    QTRY_VERIFY(!readMarker(folder, "strip.txt").isEmpty());
+    QVERIFY(!QFile::exists(folder.file("started.txt")));
+}
+
+void DialogStartTest::closingSavesAndAddsNoKey() {
+    SampleFolder folder;
+    folder.changeSettings({{"Shunting", ""}});
+    const qsizetype lineCount = folder.settingsLines().size();
+    DialogUnderTest d = openDialog(folder);
+    d.get<QLineEdit>("ShuntingEdit")->setText("5");
+    d.get<QLineEdit>("HourEdit")->setText("11");
+    d.dialog->close();
+    QVERIFY(d.errors->isEmpty());
+    const QStringList written = folder.settingsLines();
+    QVERIFY(written.contains("Hour=11"));
+    QCOMPARE(written.filter("Shunting").size(), 0);
+    QCOMPARE(written.size(), lineCount);
+}
+
+void DialogStartTest::missingProgramsFailSilently() {
+    SampleFolder folder;
+    DialogUnderTest d = openDialog(folder);
+    d.get<QLineEdit>("HourEdit")->setText("10");
+    d.get<QPushButton>("Button1")->click();
+    d.get<QPushButton>("Button2")->click();
+    QVERIFY(d.errors->isEmpty());
+    QVERIFY(folder.settingsLines().contains("Hour=10"));
+}
+
+void DialogStartTest::theTapeDecoderStartsInTheSimulatorsFolder() {
+    SampleFolder folder;
+    folder.writeStandIn("Strips/Project1.exe", "strip.txt");  // made on Windows: any letter case
+    DialogUnderTest d = openDialog(folder);
+    d.get<QPushButton>("Button2")->click();
+    QTRY_VERIFY(!readMarker(folder, "strip.txt").isEmpty());
+    QCOMPARE(readMarker(folder, "strip.txt"), QDir(folder.path()).canonicalPath());
+}
+
+void DialogStartTest::settingsThatWereNotReadAreNotWritten() {
+    SampleFolder folder;
+    QFile::remove(folder.file("Settings.ini"));
+    DialogUnderTest d = openDialog(folder);
+    d.errors->clear();
+    d.get<QPushButton>("Button1")->click();
+    QCOMPARE(d.errors->size(), 1);
+    QVERIFY2(d.errors->first().contains("not written"), qPrintable(d.errors->first()));
+    QVERIFY(!QFile::exists(folder.file("Settings.ini")));
+}
+
+KORVALA_REGISTER_TEST(DialogStartTest);
+#include "dialog_start_test.moc"
