@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "dialog/system_display_modes.h"
 #include "dialog/widgets.h"
 #include "dialog_test_support.h"
 
@@ -23,6 +24,7 @@ private slots:
     void aRoutePathCutAtItsSpaceMatchesNoRoute();
     void stationsShowTheOtherLanguageNameOnlyAtStart();
     void displayModesFollowTheSystemList();
+    void theSystemsOwnDisplayModesFillTheList();
     void aMissingSettingsFileIsReportedAndTheDialogStaysUsable();
     void aMissingPictureStopsTheRestOfTheFilling();
 };
@@ -198,6 +200,18 @@ void DialogCreationTest::displayModesFollowTheSystemList() {
     QCOMPARE(d.get<QLineEdit>("ScrWidthEdit")->text(), QString("1280"));
     QCOMPARE(d.get<QLineEdit>("ScrHeightEdit")->text(), QString("1024"));
     QCOMPARE(d.get<QLineEdit>("ScrFreqEdit")->text(), QString("75"));
+}
+
+void DialogCreationTest::theSystemsOwnDisplayModesFillTheList() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("no X display to ask for its modes");
+    const std::vector<DisplayMode> modes = systemDisplayModes();
+    QVERIFY(!modes.empty());
+    SampleFolder folder;
+    DialogUnderTest d = openDialog(folder, [](LauncherOptions& options) { options.displayModes = nullptr; });
+    QStringList expected;
+    for (const std::string& entry : displayModeEntries("1024 x 768 x 60", modes)) expected << QString::fromStdString(entry);
+    QVERIFY(expected.size() > 1);
+    QCOMPARE(entries(d.get<QComboBox>("DispResComboBox")), expected);
 }
 
 void DialogCreationTest::aMissingSettingsFileIsReportedAndTheDialogStaysUsable() {
