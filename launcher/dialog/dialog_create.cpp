@@ -163,13 +163,13 @@ void LauncherDialog::applyLanguageTexts() {
     PageControl1->setTabText(0, text(6));
     PageControl1->setTabText(1, text(7));
     PageControl1->setTabText(2, text(8));
-    const std::pair<QWidget*, int> captions[] = {
+    const std::pair<QLabel*, int> captions[] = {
         {Label1, 9},  {Label2, 10},  {Label3, 11},  {Label5, 12},  {Label6, 13},  {Label7, 14},
         {Label8, 15}, {Label11, 16}, {Label12, 17}, {Label13, 18}, {Label17, 19}, {Label19, 20},
         {Label20, 21}, {Label4, 24}, {Label21, 25}, {Label23, 26}, {TMPressureLabel, 27}, {Label27, 33},
         {FreightWeightLabel, 50}, {AxesLabel, 51}, {Label15, 63},
     };
-    for (const auto& [widget, number] : captions) static_cast<QLabel*>(widget)->setText(text(number));
+    for (const auto& [caption, number] : captions) caption->setText(text(number));
     const std::pair<QAbstractButton*, int> buttons[] = {
         {CompatibilityCheckBox, 22}, {NoAirCheckBox, 23}, {Button1, 28},        {Button2, 29},
         {Button3, 30},               {IsWriteStripCheckBox, 31}, {MultiPlayerCheckBox, 32}, {InstrButton, 34},

@@ -13,6 +13,7 @@ VersionCheck::VersionCheck(QObject* parent) : QObject(parent), network_(new QNet
 void VersionCheck::start(const QString& server, int timeoutMs) {
     QString base = server.trimmed();
     while (base.endsWith('/')) base.chop(1);
+    if (!base.isEmpty() && !base.contains(QLatin1String("://"))) base.prepend(QLatin1String("http://"));
     QUrl url(base + QLatin1String(kNextVersionPath));
     if (base.isEmpty() || !url.isValid() || url.host().isEmpty()) {
         QTimer::singleShot(0, this, [this] { emit finished(false); });

@@ -12,7 +12,8 @@ class QNetworkReply;
 namespace korvala {
 
 inline constexpr char kNextVersionPath[] = "/versions/5.0.2.txt";
-// Where the server's address comes from ("http://host[:port]").
+// Where the server's address comes from ("http://host[:port]"; a bare host
+// means http).
 inline constexpr char kUpdateServerVariable[] = "KORVALA_UPDATE_SERVER";
 
 class VersionCheck : public QObject {

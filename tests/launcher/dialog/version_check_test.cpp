@@ -65,19 +65,23 @@ void VersionCheckTest::theButtonShowsOnlyForANonEmptyFile_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("non-empty file") << 200 << QByteArray("5.0.2\r\n") << true;
-    QTest::newRow("empty file") << 200 << QByteArray() << false;
-    QTest::newRow("missing file with an error page") << 404 << QByteArray("<h1>Not Found</h1>") << false;
-    QTest::newRow("server error") << 500 << QByteArray("oops") << false;
+    QTest::addColumn<bool>("bareHost");  // "127.0.0.1:port" without "http://"
+    QTest::newRow("non-empty file") << 200 << QByteArray("5.0.2\r\n") << true << false;
+    QTest::newRow("non-empty file, bare host") << 200 << QByteArray("5.0.2") << true << true;
+    QTest::newRow("empty file") << 200 << QByteArray() << false << false;
+    QTest::newRow("missing file with an error page") << 404 << QByteArray("<h1>Not Found</h1>") << false << false;
+    QTest::newRow("server error") << 500 << QByteArray("oops") << false << false;
 }
 
 void VersionCheckTest::theButtonShowsOnlyForANonEmptyFile() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(bool, shown);
+    QFETCH(bool, bareHost);
     FileServer server(status, body);
     SampleFolder folder;
-    DialogUnderTest d = openDialog(folder, [&](LauncherOptions& options) { options.updateServer = server.address() + "/"; });
+    const QString address = bareHost ? server.address().mid(7) : server.address() + "/";
+    DialogUnderTest d = openDialog(folder, [&](LauncherOptions& options) { options.updateServer = address; });
     QSignalSpy finished(d.dialog.get(), &LauncherDialog::versionCheckFinished);
     QVERIFY(finished.wait(15000));
     QCOMPARE(finished.first().first().toBool(), shown);
