@@ -83,11 +83,11 @@ PackageCache::Result PackageCache::load(const std::string& path, const std::stri
         result.status = Status::NoRecord;
         return result;
     }
-    std::string stored;
     std::optional<std::vector<uint8_t>> bytes;
     if (qpk::entryFits(*entry, size) &&
-        readAt(file.get(), static_cast<uint64_t>(entry->dataOffset), static_cast<size_t>(entry->storedSize), &stored))
-        bytes = qpk::inflateEntry(stored, entry->unpackedSize);
+        readAt(file.get(), static_cast<uint64_t>(entry->dataOffset), static_cast<size_t>(entry->storedSize), &stored_))
+        bytes = qpk::inflateEntry(stored_, entry->unpackedSize);
+    if (stored_.capacity() > kKeptBufferBytes) std::string().swap(stored_);
     if (!bytes) {
         result.status = Status::Corrupt;
         return result;

@@ -45,7 +45,9 @@ private:
     bool readAt(std::FILE* file, uint64_t offset, size_t size, std::string* out);
 
     static constexpr size_t kMaxCachedPackages = 32;
+    static constexpr size_t kKeptBufferBytes = 1 << 20;
     std::unordered_map<std::string, Cached> packages_;
+    std::string stored_;  // an entry's compressed bytes, kept to spare an allocation per lookup
     uint64_t bytesRead_ = 0;
 };
 

@@ -42,9 +42,12 @@ TgaStatus decodeTga(std::string_view bytes, TgaImage* image) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data()) + start;
     const size_t available = bytes.size() - start;
 
+    // Bytes the pixels need at least (a run packet gives 128 pixels from
+    // one header and one pixel), checked before anything is allocated.
+    const size_t minimum = imageType == 2 ? pixelCount * bpp : (pixelCount + 127) / 128 * (1 + size_t(bpp));
+    if (available < minimum) return TgaStatus::ShortData;
     std::vector<uint8_t> pixels(pixelCount * bpp);
     if (imageType == 2) {
-        if (available < pixels.size()) return TgaStatus::ShortData;
         copySwapped(data, pixels.data(), pixelCount, bpp);
     } else {
         size_t in = 0, produced = 0;

@@ -2,11 +2,12 @@
 // libjpeg, or by ImageMagick's convert run on a picture written here).
 #pragma once
 
-#include <jpeglib.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include <jpeglib.h>
 #include <string>
 #include <vector>
 
