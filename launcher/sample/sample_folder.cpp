@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
@@ -90,13 +92,19 @@ const char* const kDocuments[][2] = {
     {"doc/start_help_en.txt", "If the simulator does not start: switch on compatibility mode."},
 };
 
+// A fresh folder needs no replacing of files, nor waiting for the disk.
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw IoError(path.toStdString() + ": " + file.errorString().toStdString());
+}
+
 // Text files of the simulator: Windows-1251 with CR LF.
 void writeText(const QString& folder, const QString& relative, const QStringList& lines) {
     std::string text;
     for (const QString& line : lines) text += utf8ToCp1251(line.toStdString()) + "\r\n";
-    const QString path = folder + "/" + relative;
-    QDir().mkpath(QFileInfo(path).path());
-    writeFileWhole(path.toStdString(), text);
+    writeFile(folder + "/" + relative, QByteArray::fromStdString(text));
 }
 
 QString languageFile(bool russian) {
@@ -179,11 +187,9 @@ bool writeSampleFolder(const QString& folder, QString* error) {
 
         int index = 0;
         for (const Locomotive& locomotive : locomotives()) {
-            const QByteArray jpeg = locomotivePicture(locomotive, index++);
-            writeFileWhole((folder + "/" + QString::fromLatin1(locomotive.picture.data(),
-                                                                static_cast<qsizetype>(locomotive.picture.size())))
-                               .toStdString(),
-                           std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size())));
+            const QString picture =
+                QString::fromLatin1(locomotive.picture.data(), static_cast<qsizetype>(locomotive.picture.size()));
+            writeFile(folder + "/" + picture, locomotivePicture(locomotive, index++));
         }
         return true;
     } catch (const IoError& e) {
