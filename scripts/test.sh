@@ -32,10 +32,12 @@ bash scripts/with-display.sh bash -c '
 
 if [ "${VX_SKIP_SANITIZERS:-0}" != 1 ]; then
   step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_LAUNCHER=OFF >/dev/null
-  cmake --build build-asan -j"$jobs" --target vx_unit_tests
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -L unit -j"$jobs"
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_LAUNCHER=ON >/dev/null
+  cmake --build build-asan -j"$jobs" --target vx_unit_tests korvala_core_tests
+  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+  ctest --test-dir build-asan --output-on-failure -L unit -j"$jobs"
+  build-asan/tests/launcher/korvala_core_tests --gtest_brief=1
+  unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
 
 if [ "${VX_SKIP_FUZZ:-0}" != 1 ]; then
