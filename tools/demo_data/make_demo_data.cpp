@@ -1,0 +1,195 @@
+// make_demo_data OUTDIR: draws the demo's sample textures and writes them
+// into OUTDIR, each as a loose file and together in "demo_textures.qpk":
+//
+//   checker.bmp   64 x 64, 8-bit palette, bottom-up rows
+//   rails.bmp     128 x 64, 24-bit; magenta (0x00FF00FF) marks see-through parts
+//   sky.jpg       256 x 128, a JPG gradient with clouds
+//   sign.tga      64 x 64, 32-bit run-length TGA with an alpha channel
+//   mask.bmp      64 x 64, 24-bit grey alpha mask (red byte = alpha)
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/platform.h"
+#include "resources/qpk_format.h"
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+void le16(std::string& s, uint32_t v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char((v >> 8) & 0xFF));
+}
+void le32(std::string& s, uint32_t v) {
+    le16(s, v & 0xFFFF);
+    le16(s, v >> 16);
+}
+
+std::string bmpHeaders(int width, int height, int bits, uint32_t paletteColors, uint32_t pixelBytes) {
+    const uint32_t offset = 14 + 40 + paletteColors * 4;
+    std::string s = "BM";
+    le32(s, offset + pixelBytes);
+    le32(s, 0);
+    le32(s, offset);
+    le32(s, 40);
+    le32(s, uint32_t(width));
+    le32(s, uint32_t(height));
+    le16(s, 1);
+    le16(s, uint32_t(bits));
+    le32(s, 0);
+    le32(s, pixelBytes);
+    le32(s, 2835);
+    le32(s, 2835);
+    le32(s, paletteColors);
+    le32(s, 0);
+    return s;
+}
+
+// 24-bit BMP from a picture given top row first.
+std::string bmp24(int width, int height, const std::vector<Rgb>& px) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::string s = bmpHeaders(width, height, 24, 0, uint32_t(stride * height));
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = px[size_t(y) * width + x];
+            s += {char(c.b), char(c.g), char(c.r)};
+        }
+        s.append(size_t(stride - width * 3), '\0');
+    }
+    return s;
+}
+
+std::string checkerBmp() {
+    const int n = 64;
+    std::string s = bmpHeaders(n, n, 8, 2, n * n);
+    for (Rgb c : {Rgb{40, 60, 90}, Rgb{230, 210, 150}}) s += {char(c.b), char(c.g), char(c.r), 0};
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = 0; x < n; ++x) s.push_back(char(((x / 8) + (y / 8)) % 2));
+    return s;
+}
+
+std::string railsBmp() {
+    const int w = 128, h = 64;
+    std::vector<Rgb> px(size_t(w) * h, Rgb{255, 0, 255});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgb& p = px[size_t(y) * w + x];
+            if (x % 16 < 6) p = {110, 75, 40};                        // sleepers
+            if ((y >= 14 && y < 20) || (y >= 44 && y < 50)) p = {170, 170, 180};  // rails
+        }
+    return bmp24(w, h, px);
+}
+
+std::string maskBmp() {
+    const int n = 64;
+    std::vector<Rgb> px(size_t(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const double d = std::hypot(x - 31.5, y - 31.5) / 32.0;
+            const uint8_t a = uint8_t(std::lround(255 * std::max(0.0, 1.0 - d)));
+            px[size_t(y) * n + x] = {a, a, a};
+        }
+    return bmp24(n, n, px);
+}
+
+std::string skyJpg() {
+    const int w = 256, h = 128;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double cloud = std::max(0.0, std::sin(x * 0.05) * std::sin(y * 0.09) + std::sin(x * 0.021 + 1));
+            const double t = double(y) / h;
+            uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+            p[0] = uint8_t(std::min(255.0, 60 + 120 * t + 60 * cloud));
+            p[1] = uint8_t(std::min(255.0, 110 + 100 * t + 60 * cloud));
+            p[2] = uint8_t(std::min(255.0, 200 + 40 * t + 15 * cloud));
+        }
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 88, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = &rgb[size_t(c.next_scanline) * w * 3];
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string s(reinterpret_cast<char*>(out), size);
+    std::free(out);
+    return s;
+}
+
+// A yellow diamond sign with a dark border on a clear background, as
+// run-length packets of up to 128 equal pixels.
+std::string signTga() {
+    const int n = 64;
+    std::string s(18, '\0');
+    s[2] = 10;
+    s[12] = char(n);
+    s[14] = char(n);
+    s[16] = 32;
+    s[17] = 8;  // 8 alpha bits
+    for (int y = 0; y < n; ++y) {
+        int x = 0;
+        while (x < n) {
+            auto pixel = [n, y](int px) -> uint32_t {  // 0xAARRGGBB
+                const int d = std::abs(px - n / 2) + std::abs(y - n / 2);
+                return d < 24 ? 0xFFF0C814 : d < 29 ? 0xFF202020 : 0x00000000;
+            };
+            const uint32_t c = pixel(x);
+            int run = 1;
+            while (x + run < n && run < 128 && pixel(x + run) == c) ++run;
+            s.push_back(char(0x80 | (run - 1)));
+            s += {char(c & 0xFF), char((c >> 8) & 0xFF), char((c >> 16) & 0xFF), char(c >> 24)};
+            x += run;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_demo_data OUTDIR\n";
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const std::vector<vx::qpk::NewEntry> entries = {
+        {"checker.bmp", checkerBmp()}, {"rails.bmp", railsBmp()}, {"sky.jpg", skyJpg()},
+        {"sign.tga", signTga()},       {"mask.bmp", maskBmp()},
+    };
+    for (const auto& e : entries) {
+        if (!vx::platform::writeFileAtomically(dir + "/" + e.name, e.data)) {
+            std::cerr << "make_demo_data: cannot write " << dir << "/" << e.name << "\n";
+            return 1;
+        }
+    }
+    std::optional<std::string> package = vx::qpk::encode(entries);
+    if (!package || !vx::platform::writeFileAtomically(dir + "/demo_textures.qpk", *package)) {
+        std::cerr << "make_demo_data: cannot write " << dir << "/demo_textures.qpk\n";
+        return 1;
+    }
+    std::cout << "make_demo_data: " << entries.size() << " textures and demo_textures.qpk in " << dir << "\n";
+    return 0;
+}
