@@ -337,7 +337,8 @@ VX_API void VX_CALL NET_Clear(void);
 VX_API vx_bool VX_CALL NET_Write(const void* Data, int32_t Length);
 /* Sends the message to Host:Port (dotted IPv4; null broadcasts plainly); bytes sent, -1 on failure, 0 when not ready. */
 VX_API int32_t VX_CALL NET_Send(const char* Host, uint16_t Port, vx_bool Reliable);
-/* Takes one waiting message into Buffer; its length, -1 when none waits. Host, Port: the sender. */
+/* Takes one waiting message (Size bytes at most) into Buffer; its length, -1 when none waits, 0 when not
+ * ready or for an empty message. Host (valid until the next call), Port: the sender. */
 VX_API int32_t VX_CALL NET_Recv(void* Buffer, int32_t Size, const char** Host, int32_t* Port, int32_t* Length);
 /* Resends unacknowledged reliable messages every 3 s, four transmissions at most; call it regularly. */
 VX_API void VX_CALL NET_Update(void);

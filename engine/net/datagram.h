@@ -39,8 +39,8 @@ InboundDatagram readDatagram(const uint8_t* data, size_t size);
 std::vector<uint8_t> makeReliableDatagram(uint16_t identifier, const uint8_t* message, size_t size);
 void makeAckDatagram(uint16_t identifier, uint8_t out[kAckSize]);
 
-// Identifiers of reliable messages: 5, 6, ..., 65535, 5, ... Values below 5
-// are skipped, as peers of every version expect.
+// Identifiers of reliable messages: 5, 6, ..., 65535, 5, ... (values below 5
+// are never used).
 class IdentifierSequence {
 public:
     uint16_t next();

@@ -117,6 +117,7 @@ int32_t NetLayer::receive(void* buffer, int32_t size, const char** host, int32_t
             if (host) *host = senderText(from.address).c_str();
             if (port) *port = from.port;
         }
+        if (d.kind == InboundDatagram::Kind::Ignored) continue;
         if (d.kind == InboundDatagram::Kind::Ack) {
             pending_.acknowledge(d.identifier, from.address, from.port);
             continue;
@@ -129,7 +130,6 @@ int32_t NetLayer::receive(void* buffer, int32_t size, const char** host, int32_t
             platform::sendTo(socket_, ack, kAckSize, from);
             if (v == ReceiveMemory::Verdict::Repeat) continue;
         }
-        if (d.kind == InboundDatagram::Kind::Ignored) continue;
         std::memcpy(buffer, receiveBuffer_.data() + d.messageOffset, d.messageSize);
         result = static_cast<int32_t>(d.messageSize);
         break;
