@@ -13,6 +13,7 @@
 #include "net/net_layer.h"
 #include "resources/package_cache.h"
 #include "resources/texture_table.h"
+#include "scene/draw3d_state.h"
 #include "vornix.h"
 
 namespace vx {
@@ -112,6 +113,7 @@ struct EngineContext {
     Sound sound;
     NetLayer net;
     TextureTable textures;
+    Draw3DState draw3d;
     uint8_t defaultJpgTolerance = 15;  // percent, for JPG colour keys
     PackageState packages;
     std::minstd_rand random;

@@ -6,17 +6,18 @@
 #include "core/gl.h"
 #include "resources/logo_images.h"
 #include "resources/texture_create.h"
+#include "scene/draw3d.h"
 #include "util/log.h"
 
 namespace vx::hooks {
 
-void initDrawingState() {}
+void initDrawingState() { vx::initDrawingState(); }
 void initRenderTargets() {}
 
 uint32_t makeLogoTexture(const std::string& imageName) { return vx::makeLogoTexture(imageName); }
 
 void pluginsProcess() {}
-void resetFrameState() {}
+void resetFrameState() { vx::resetDrawingFrame(); }
 void pluginsDrawPre() {}
 void pluginsDrawPost() {}
 void drawLogo(uint32_t, int32_t) {}
@@ -26,9 +27,9 @@ void consoleCharacter(uintptr_t) {}
 void musicRepeatCheck() { engine().sound.secondTick(); }
 
 void freePlugins() {}
-void teardownDrawingState() {}
+void teardownDrawingState() { vx::teardownDrawingState(); }
 void teardownRenderTargets() {}
-void teardownObjectStack() {}
+void teardownObjectStack() { vx::releaseObjectStack(); }
 void teardownAviTextures() {}
 void teardownFonts3D() {}
 void teardownScenes() {}

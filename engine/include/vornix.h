@@ -290,6 +290,103 @@ VX_API void VX_CALL FreePackageStream(void* Stream);
 
 /* ---- 3D drawing ----------------------------------------------------- */
 
+/* All of these act on the current modelview matrix, from inside the draw
+ * callback. Colours are 0x00BBGGRR; angles are degrees. */
+
+/* One vertex of DrawPolygon3D, 28 bytes. */
+#pragma pack(push, 1)
+typedef struct TVertex3D {
+    float    X;
+    float    Y;
+    float    Z;
+    uint32_t Color;
+    uint8_t  Alpha;
+    uint8_t  Reserved[3];
+    float    U;
+    float    V;
+} TVertex3D;
+#pragma pack(pop)
+
+/* Multiplies the matrix by a look-at from the eye to the centre, up along +y. */
+VX_API void VX_CALL SetCamera(float EyeX, float EyeY, float EyeZ, float CenterX, float CenterY, float CenterZ);
+/* Loads the identity matrix. */
+VX_API void VX_CALL ResetMatrix(void);
+/* Moves the origin (not between AdductingMatrix3Dto2D and ReturnStandartMatrix3D). */
+VX_API void VX_CALL Position3D(float X, float Y, float Z);
+/* Scales all three axes by S. */
+VX_API void VX_CALL Scale3D(float S);
+/* Turns about the x axis, clockwise seen from +x for a positive angle. */
+VX_API void VX_CALL RotateX(float Angle);
+/* Turns about the y axis, clockwise seen from +y for a positive angle. */
+VX_API void VX_CALL RotateY(float Angle);
+/* Turns about the z axis, clockwise seen from +z for a positive angle. */
+VX_API void VX_CALL RotateZ(float Angle);
+/* Saves the matrix and puts the origin at the screen's top-left corner on a plane 4 units ahead. */
+VX_API void VX_CALL AdductingMatrix3Dto2D(void);
+/* In that mode, moves the origin by X, Y screen pixels (y downwards). */
+VX_API void VX_CALL Position2D(int32_t X, int32_t Y);
+/* Leaves that mode and restores the saved matrix. */
+VX_API void VX_CALL ReturnStandartMatrix3D(void);
+/* Clears the depth buffer. */
+VX_API void VX_CALL ClearZBuffer(void);
+/* Switches the depth test. */
+VX_API void VX_CALL ZBuffer(vx_bool Enable);
+/* Face culling: 0 off, 1 front faces, 2 back faces. */
+VX_API void VX_CALL CullFace(int32_t Mode);
+/* Linear fog of a colour from Start to End. */
+VX_API void VX_CALL SetFog(uint32_t Color, float Start, float End);
+/* Switches fog off. */
+VX_API void VX_CALL DeactiveFog(void);
+/* Point light ID (0 to 20) at X, Y, Z; Radius below 0: no fall-off; Visualize draws a marker of PointSize. */
+VX_API void VX_CALL SetLight(int32_t ID, float X, float Y, float Z, uint32_t Color, float Radius, vx_bool Visualize,
+                             float PointSize);
+/* Switches light ID off; -1 switches all lights and lighting off. */
+VX_API void VX_CALL DeactiveLight(int32_t ID);
+/* Drawing colour and opacity, blending (alpha 254: blended but opaque), material shininess. */
+VX_API void VX_CALL Color3D(uint32_t Color, uint8_t Alpha, vx_bool Additive, float Shininess);
+/* Binds a texture on the active unit (0 unbinds). */
+VX_API void VX_CALL SetTexture(uint32_t Texture);
+/* Generates sphere-map texture coordinates. */
+VX_API void VX_CALL EnableSphereMapping(void);
+/* Stops generating texture coordinates. */
+VX_API void VX_CALL DisableSphereMapping(void);
+/* Makes texture unit Layer active and textured; texture coordinates then go to units 0 to 5. */
+VX_API void VX_CALL ActivateMultitexturingLayer(int32_t Layer);
+/* Unbinds units 0 to 5, disables texturing on 1 to 5 and makes unit 0 active. */
+VX_API void VX_CALL DeactiveMultytexturing(void);
+/* Offset added to the texture coordinates of unit Layer (1 to 5). */
+VX_API void VX_CALL SetMultytexturingLayerOffset(int32_t Layer, float U, float V);
+/* Factor applied to the texture coordinates of unit Layer (1 to 5). */
+VX_API void VX_CALL SetMultytexturingLayerTexCoordMulti(int32_t Layer, float U, float V);
+/* Texture coordinates for the host's own vertices: Layer -1 feeds every unit, 0 or more one unit. */
+VX_API void VX_CALL _glTexCoord2f(float S, float T, int32_t Layer);
+/* Saves the texture, colour and matrix of an object. */
+VX_API void VX_CALL BeginObj3D(void);
+/* Restores what BeginObj3D saved; switches blending and sphere mapping off. */
+VX_API void VX_CALL EndObj3D(void);
+/* One point. */
+VX_API void VX_CALL DrawPoint(float X, float Y, float Z);
+/* A line of Width pixels, optionally smoothed. */
+VX_API void VX_CALL DrawLine(float X1, float Y1, float Z1, float X2, float Y2, float Z2, double Width, vx_bool Smooth);
+/* A convex polygon of the vertices 0 to Last. */
+VX_API void VX_CALL DrawPolygon3D(const TVertex3D* Vertices, int32_t Last);
+/* A textured Width x Height quad in the z = 0 plane, centred on the origin. */
+VX_API void VX_CALL DrawPlane(float Width, float Height);
+/* A quad showing one frame (from 1) of a sheet of Columns x Rows cells. */
+VX_API void VX_CALL DrawSprite(float Width, float Height, int32_t Columns, int32_t Rows, int32_t Frame);
+/* The same quad turned to face the viewer. */
+VX_API void VX_CALL DrawSprite_BillBoard(float Width, float Height, int32_t Columns, int32_t Rows, int32_t Frame);
+/* A textured box from -S to S on each axis. */
+VX_API void VX_CALL DrawCube(float SX, float SY, float SZ);
+/* A textured sphere of 48 segments. */
+VX_API void VX_CALL DrawSphere(float Radius);
+/* A textured ellipsoid with radii RX, RY, RZ. */
+VX_API void VX_CALL DrawEllipse(float RX, float RY, float RZ);
+/* A closed cylinder from z = 0 to z = Height; leaves the origin moved to its top. */
+VX_API void VX_CALL DrawCylinder(float Radius, float Height);
+/* The x, y and z axes in red, green and blue. */
+VX_API void VX_CALL DrawAxes(float Length);
+
 /* ---- Render to texture ---------------------------------------------- */
 
 /* ---- Shaders -------------------------------------------------------- */
