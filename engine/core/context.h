@@ -13,6 +13,7 @@
 #include "net/net_layer.h"
 #include "resources/package_cache.h"
 #include "resources/texture_table.h"
+#include "resources/draw2d_state.h"
 #include "scene/draw3d_state.h"
 #include "vornix.h"
 
@@ -114,6 +115,7 @@ struct EngineContext {
     NetLayer net;
     TextureTable textures;
     Draw3DState draw3d;
+    Draw2DState draw2d;
     uint8_t defaultJpgTolerance = 15;  // percent, for JPG colour keys
     PackageState packages;
     std::minstd_rand random;

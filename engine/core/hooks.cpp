@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/gl.h"
+#include "resources/draw2d.h"
 #include "resources/logo_images.h"
 #include "resources/texture_create.h"
 #include "scene/draw3d.h"
@@ -20,7 +21,7 @@ void pluginsProcess() {}
 void resetFrameState() { vx::resetDrawingFrame(); }
 void pluginsDrawPre() {}
 void pluginsDrawPost() {}
-void drawLogo(uint32_t, int32_t) {}
+void drawLogo(uint32_t texture, int32_t alpha) { vx::drawLogo(texture, alpha); }
 
 void pluginsOnMessage(const Message&) {}
 void consoleCharacter(uintptr_t) {}

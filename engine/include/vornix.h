@@ -282,6 +282,104 @@ VX_API void VX_CALL FreePackageStream(void* Stream);
 
 /* ---- 2D drawing ----------------------------------------------------- */
 
+/* Coordinates are screen pixels of the configured resolution, origin at the
+ * top-left corner, y downwards; call these between Begin2D and End2D.
+ * Angles of textured quads are whole degrees, positive turning clockwise on
+ * screen. Sprite frames are numbered from 1, left to right, then down. */
+
+/* One vertex of DrawPolygon2D. */
+typedef struct TVxPoint2D {
+    int32_t X;
+    int32_t Y;
+} TVxPoint2D;
+
+/* One vertex of DrawPolygon2D_VertexColor, 16 bytes. */
+#pragma pack(push, 1)
+typedef struct TVxVertex2D {
+    int32_t  X;
+    int32_t  Y;
+    uint32_t Color;
+    uint8_t  Alpha;
+    uint8_t  Reserved[3];
+} TVxVertex2D;
+#pragma pack(pop)
+
+/* Switches to screen-pixel drawing: alpha blending, no depth test, no lighting; saves the colour. */
+VX_API void VX_CALL Begin2D(void);
+/* Restores the matrices, the depth test, the saved colour and the alpha blend. */
+VX_API void VX_CALL End2D(void);
+/* The textured quad behind every texture and sprite call: frame of a sheet, scale, angle, colours, blending, flips. */
+VX_API void VX_CALL RenderTexture2D(uint32_t Texture, int32_t X, int32_t Y, int32_t W, int32_t H, uint32_t Color,
+                                    uint8_t Alpha, int32_t Angle, uint8_t Frame, uint8_t FramesX, uint8_t FramesY,
+                                    float ScaleX, float ScaleY, vx_bool VertexColors, uint32_t Color1, uint32_t Color2,
+                                    uint32_t Color3, uint32_t Color4, uint8_t Alpha1, uint8_t Alpha2, uint8_t Alpha3,
+                                    uint8_t Alpha4, vx_bool Additive, vx_bool FlipX, vx_bool FlipY);
+/* A whole texture in a rectangle, opaque white. */
+VX_API void VX_CALL DrawTexture2D_Simple(uint32_t Texture, int32_t X, int32_t Y, int32_t W, int32_t H, vx_bool FlipX,
+                                         vx_bool FlipY);
+/* A whole texture turned by Angle, with colour, opacity and optional additive blending. */
+VX_API void VX_CALL DrawTexture2D(uint32_t Texture, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Angle,
+                                  uint8_t Alpha, uint32_t Color, vx_bool Additive, vx_bool FlipX, vx_bool FlipY);
+/* A whole texture with a colour and opacity per corner (top-left, top-right, bottom-right, bottom-left). */
+VX_API void VX_CALL DrawTexture2D_VertexColor(uint32_t Texture, int32_t X, int32_t Y, int32_t W, int32_t H,
+                                              int32_t Angle, uint32_t Color1, uint32_t Color2, uint32_t Color3,
+                                              uint32_t Color4, uint8_t Alpha1, uint8_t Alpha2, uint8_t Alpha3,
+                                              uint8_t Alpha4, vx_bool FlipX, vx_bool FlipY);
+/* One frame of a sheet of FramesX by FramesY cells (0 counts as 1), opaque white. */
+VX_API void VX_CALL DrawSprite2D_Simple(uint32_t Texture, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t FramesX,
+                                        int32_t FramesY, uint8_t Frame, vx_bool FlipX, vx_bool FlipY);
+/* One frame of a sheet, turned, with colour, opacity and optional additive blending. */
+VX_API void VX_CALL DrawSprite2D(uint32_t Texture, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t FramesX,
+                                 int32_t FramesY, uint8_t Frame, int32_t Angle, uint8_t Alpha, uint32_t Color,
+                                 vx_bool Additive, vx_bool FlipX, vx_bool FlipY);
+/* One frame of a sheet with a colour and opacity per corner; Reserved is ignored. */
+VX_API void VX_CALL DrawSprite2D_VertexColor(uint32_t Texture, int32_t X, int32_t Y, int32_t W, int32_t H,
+                                             int32_t FramesX, int32_t FramesY, uint8_t Frame, int32_t Reserved,
+                                             uint32_t Color1, uint32_t Color2, uint32_t Color3, uint32_t Color4,
+                                             uint8_t Alpha1, uint8_t Alpha2, uint8_t Alpha3, uint8_t Alpha4,
+                                             vx_bool FlipX, vx_bool FlipY);
+/* The texel rectangle (X1,Y1)-(X2,Y2) of a TexWidth x TexHeight texture at (X,Y), scaled about its centre. */
+VX_API void VX_CALL DrawTexture2D_Split(uint32_t Texture, int32_t X, int32_t Y, int32_t TexWidth, int32_t TexHeight,
+                                        int32_t Angle, uint8_t Alpha, uint32_t Color, int32_t X1, int32_t Y1,
+                                        int32_t X2, int32_t Y2, float Scale, vx_bool FlipX, vx_bool FlipY);
+/* Tile Frame of a sheet with TilesPerRow tiles of TileWidth x TileHeight texels per row; Reserved is ignored. */
+VX_API void VX_CALL DrawSprite2D_Tile(uint32_t Texture, int32_t X, int32_t Y, int32_t TexWidth, int32_t TexHeight,
+                                      int32_t TileWidth, int32_t TileHeight, int32_t TilesPerRow, int32_t Reserved,
+                                      int32_t Frame, int32_t Angle, uint8_t Alpha, uint32_t Color, float Scale,
+                                      vx_bool FlipX, vx_bool FlipY);
+/* One point. */
+VX_API void VX_CALL PutPoint2D(int32_t X, int32_t Y, uint32_t Color, int32_t Alpha);
+/* A line of LineWidth pixels, optionally smoothed. */
+VX_API void VX_CALL DrawLine2D(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Color, int32_t Alpha,
+                               double LineWidth, vx_bool Smooth);
+/* A line shading from Color1 at its start to Color2 at its end. */
+VX_API void VX_CALL DrawColorLine2D(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint32_t Color1, uint32_t Color2,
+                                    int32_t Alpha, double LineWidth, vx_bool Smooth);
+/* A filled rectangle, or its outline. */
+VX_API void VX_CALL DrawRectangle2D(int32_t X, int32_t Y, int32_t W, int32_t H, uint32_t Color, int32_t Alpha,
+                                    vx_bool Fill);
+/* A filled rectangle with a colour and opacity per corner (top-left, top-right, bottom-right, bottom-left). */
+VX_API void VX_CALL DrawRectangle2D_Fill_VertexColor(int32_t X, int32_t Y, int32_t W, int32_t H, uint32_t Color1,
+                                                     uint32_t Color2, uint32_t Color3, uint32_t Color4, int32_t Alpha1,
+                                                     int32_t Alpha2, int32_t Alpha3, int32_t Alpha4);
+/* A filled convex polygon of the vertices 0 to Last, always blended. */
+VX_API void VX_CALL DrawPolygon2D(const TVxPoint2D* Points, int32_t Last, uint32_t Color, uint8_t Alpha);
+/* A filled convex polygon with a colour and opacity per vertex. */
+VX_API void VX_CALL DrawPolygon2D_VertexColor(const TVxVertex2D* Points, int32_t Last);
+/* A dotted circle, one point per pixel of circumference (radii up to 10430). */
+VX_API void VX_CALL DrawCircle2D(int32_t X, int32_t Y, int32_t Radius, uint32_t Color, uint8_t Alpha);
+/* A filled circle of 24 slices. */
+VX_API void VX_CALL DrawCircle2D_Fill(int32_t X, int32_t Y, int32_t Radius, uint32_t Color, uint8_t Alpha);
+/* An arc from StartAngle to EndAngle (256 units a turn, 0 along +x, counter-clockwise on screen). */
+VX_API void VX_CALL DrawCircleArc2D(int32_t X, int32_t Y, int32_t Radius, int32_t StartAngle, int32_t EndAngle,
+                                    uint32_t Color, uint8_t Alpha);
+/* An ellipse outline of Segments smooth lines. */
+VX_API void VX_CALL DrawEllipse2D(int32_t X, int32_t Y, int32_t RadiusX, int32_t RadiusY, int32_t Segments,
+                                  uint32_t Color, uint8_t Alpha);
+/* A filled ellipse of 24 slices (nothing when RadiusX is 0). */
+VX_API void VX_CALL DrawEllipse2D_Fill(int32_t X, int32_t Y, int32_t RadiusX, int32_t RadiusY, uint32_t Color,
+                                       uint8_t Alpha);
+
 /* ---- Models --------------------------------------------------------- */
 
 /* ---- Scenes --------------------------------------------------------- */
