@@ -74,8 +74,11 @@ PackageCache::Result PackageCache::load(const std::string& path, const std::stri
         result.status = Status::FileNotFound;
         return result;
     }
+    // Keyed by the absolute path: a relative name means another file once
+    // the current folder changes.
+    const std::string key = std::filesystem::absolute(path, ec).string();
     const Cached* cached = nullptr;
-    result.status = directoryFor(path, file.get(), size, modified, &cached);
+    result.status = directoryFor(ec ? path : key, file.get(), size, modified, &cached);
     if (result.status != Status::Ok) return result;
 
     const qpk::Entry* entry = cached->directory.find(entryName);

@@ -228,6 +228,26 @@ TEST_F(PackageLookupTest, ChangedPackageIsReadAgain) {
     EXPECT_EQ(std::string(now->begin(), now->end()), "grown and moved");
 }
 
+TEST_F(PackageLookupTest, RelativeNamesFollowTheCurrentFolder) {
+    const std::string one = package({{"e", "first folder"}, {"f", "other thing!"}});
+    const std::string two = package({{"f", "other thing!"}, {"e", "second one!!"}});
+    ASSERT_EQ(one.size(), two.size());
+    std::filesystem::create_directory(dir.path("a"));
+    std::filesystem::create_directory(dir.path("b"));
+    vx::test::writeFileBytes(dir.path("a/p.qpk"), one);
+    vx::test::writeFileBytes(dir.path("b/p.qpk"), two);
+    const auto stamp = std::filesystem::last_write_time(dir.path("a/p.qpk"));
+    std::filesystem::last_write_time(dir.path("b/p.qpk"), stamp);  // same size, same time
+
+    std::filesystem::current_path(dir.path("a"));
+    ASSERT_TRUE(vx::loadFromPackage("p.qpk", "e"));
+    std::filesystem::current_path(dir.path("b"));
+    std::optional<std::vector<uint8_t>> e = vx::loadFromPackage("p.qpk", "e");
+    std::filesystem::current_path(dir.path(""));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(std::string(e->begin(), e->end()), "second one!!");
+}
+
 TEST_F(PackageLookupTest, ExtractWritesTheEntryOrNothing) {
     vx::test::writeFileBytes(dir.path("p.qpk"), package({{"model.kmd", "mesh data"}}));
     ASSERT_TRUE(vx::extractFromPackage("p.qpk", "MODEL.kmd", "temp.kmd"));
