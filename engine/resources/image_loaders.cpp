@@ -102,7 +102,7 @@ uint32_t loadJpgTexture(const ImageSource& source, uint8_t detail, int32_t trans
 
 uint32_t loadO3tcTexture(const ImageSource& source) {
     if (!engine().caps.textureCompression) return 0;
-    const std::string& name = source.fromPackage ? source.entryName : source.name;
+    const std::string& name = source.name;  // for an entry, the package: the name the reader was given
     auto unreadable = [&]() -> uint32_t {
         if (source.fromPackage)
             boxThenLog("Couldn't load O3TC from stream!", "O3TC Unit");

@@ -308,6 +308,7 @@ TEST_F(TextureLoadingTest, PackageEntriesLoadAndReportLikeFiles) {
         {"sky.o3tc", vx::test::o3tcFile(1, 4, 4, 1, dxt1Levels(4, 4, 1, 0x07E0))},
         {"broken.bmp", "BM??"},
         {"broken.o3tc", vx::test::o3tcFile(1, 8, 8, 1, std::string(10, 0))},
+        {"wrong.o3tc", std::string(200, 'x')},
     });
     ASSERT_TRUE(pkg);
     write("data.qpk", *pkg);
@@ -339,6 +340,8 @@ TEST_F(TextureLoadingTest, PackageEntriesLoadAndReportLikeFiles) {
         {"none.tga", "[Error] Record \"none.tga\" not found in \"data.qpk\"!\n",
          "Record \"none.tga\" not found in \"data.qpk\"!\r\n"},
         {"broken.o3tc", "[O3TC Unit] Couldn't load O3TC from stream!\n", "Couldn't load O3TC from stream!\r\n"},
+        {"wrong.o3tc", "[O3TC Unit] Couldn't load O3TC \"data.qpk\"! Wrong O3TC header.\n",
+         "Couldn't load O3TC \"data.qpk\"! Wrong O3TC header.\r\n"},
         {"none.o3tc", "[Error] Record \"none.o3tc\" not found in \"data.qpk\"!\n[O3TC Unit] Couldn't load O3TC from stream!\n",
          "Record \"none.o3tc\" not found in \"data.qpk\"!\r\nCouldn't load O3TC from stream!\r\n"},
     };
