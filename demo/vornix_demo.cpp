@@ -1,84 +1,166 @@
 // The demo host: loads libvornix and binds its exports by name at run time,
-// as the simulator does, then shows the loop, timers and input at work.
+// as the simulator does. It shows a lit, fogged, textured little yard with
+// billboards under a 2D overlay, its textures and horn read from a package,
+// with a looping music track.
 //
 //   vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot]
 //
-// With --frames it draws N frames, optionally saves a screenshot, and quits.
-#include <dlfcn.h>
-
+// Keys: H sounds the horn, arrows turn the camera, Escape quits. With
+// --frames it draws N frames, optionally saves a screenshot, and quits.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "vornix.h"
+#include "vornix_api.h"
 
 namespace {
 
-struct Api {
-    void* lib = nullptr;
-    template <typename F>
-    void bind(F& fn, const char* name) {
-        fn = reinterpret_cast<F>(dlsym(lib, name));
-        if (!fn) {
-            std::fprintf(stderr, "vornix_demo: the library has no export %s\n", name);
-            std::exit(1);
-        }
-    }
-#define VX_FN(ret, name, ...) ret(VX_CALL* name)(__VA_ARGS__) = nullptr;
-    VX_FN(void, SetEngineInitParametrs, int32_t, int32_t, int32_t, int32_t, vx_bool, vx_bool, vx_bool, vx_bool)
-    VX_FN(void, ApplicationName, const char*)
-    VX_FN(void, SetGameProcessInterval, uint8_t)
-    VX_FN(void, RegProcedure, uint16_t, TVxProc)
-    VX_FN(int32_t, StartEngine)
-    VX_FN(void, QuitEngine)
-    VX_FN(int32_t, AddTimer, TVxProc, int32_t)
-    VX_FN(int32_t, GetFPS)
-    VX_FN(vx_bool, IsKeyPressed, int32_t)
-    VX_FN(void, GetMousePos, int32_t*)
-    VX_FN(int32_t, MouseWheelDelta)
-    VX_FN(int32_t, PrintScreen, const char*)
-    VX_FN(void, AddToLogFile, const char*, const char*, vx_bool, vx_bool, vx_bool)
-#undef VX_FN
-};
+constexpr int32_t kEscape = 0x1B, kLeft = 0x25, kRight = 0x27, kKeyH = 'H';
+constexpr float kPi = 3.14159265f;
 
-Api api;
+VornixApi vx;
+std::string dataDir = ".";
 int framesWanted = 0;
-int framesDrawn = 0;
 bool screenshotWanted = false;
-int steps = 0;
-int wheel = 0;
 
-void VX_CALL onInit() { api.AddToLogFile("Vornix_Log.txt", "Demo: init callback", false, false, false); }
+struct Demo {
+    uint32_t ground = 0, crate = 0, sky = 0, sign = 0;
+    int32_t horn = -1;
+    int framesDrawn = 0;
+    int steps = 0;
+    float cameraAngle = 0.6f;
+    float spin = 0;
+    bool hornHeld = false;
+} demo;
+
+std::string dataPath(const char* name) { return dataDir + "/" + name; }
+
+uint32_t loadTexture(const char* entry, int32_t transparentColor) {
+    const std::string package = dataPath("demo_textures.qpk");
+    return vx.LoadTextureFromPackage(package.c_str(), entry, 0, transparentColor);
+}
+
+void VX_CALL onInit() {
+    demo.ground = loadTexture("checker.bmp", -1);
+    demo.crate = loadTexture("rails.bmp", 0xFF00FF);  // magenta is see-through
+    demo.sky = loadTexture("sky.jpg", -1);
+    demo.sign = loadTexture("sign.tga", -1);
+    vx.DirectSoundInit();
+    const std::string sounds = dataPath("demo_sounds.qpk");
+    demo.horn = vx.LoadSample(sounds.c_str(), 1, "horn.wav");
+    vx.PlayMusic(dataPath("music.wav").c_str(), 1);
+}
+
+void soundHorn() {
+    if (demo.horn < 0) return;
+    // The horn sounds from the crate on the right of the yard.
+    vx.SetSample3DPosition(demo.horn, 4.0, 0.0, 0.0);
+    vx.PlaySample(demo.horn);
+}
 
 void VX_CALL onProcess() {
-    ++steps;
-    if (api.IsKeyPressed(0x1B)) api.QuitEngine();  // Escape
-    wheel += api.MouseWheelDelta();
+    ++demo.steps;
+    demo.spin += 1.5f;
+    if (vx.IsKeyPressed(kEscape)) vx.QuitEngine();
+    if (vx.IsKeyPressed(kLeft)) demo.cameraAngle -= 0.02f;
+    if (vx.IsKeyPressed(kRight)) demo.cameraAngle += 0.02f;
+    demo.cameraAngle += 0.004f * static_cast<float>(vx.MouseWheelDelta() * 10 + 1);
+    const bool hornKey = vx.IsKeyPressed(kKeyH);
+    if (hornKey && !demo.hornHeld) soundHorn();
+    demo.hornHeld = hornKey;
+}
+
+void drawWorld() {
+    const float eyeX = std::cos(demo.cameraAngle) * 14.0f, eyeZ = std::sin(demo.cameraAngle) * 14.0f;
+    vx.SetCamera(eyeX, 5.0f, eyeZ, 0.0f, 1.0f, 0.0f);
+    vx.SetFog(0x100C08, 12.0f, 40.0f);  // fades into the black the frame is cleared to
+    vx.SetLight(0, 3.0f, 9.0f, 4.0f, 0xF0FFFF, -1.0f, 0, 1.0f);
+    vx.Color3D(0xFFFFFF, 255, 0, 0.0f);
+
+    vx.BeginObj3D();  // the ground, laid flat
+    vx.SetTexture(demo.ground);
+    vx.RotateX(90.0f);
+    vx.DrawPlane(40.0f, 40.0f);
+    vx.EndObj3D();
+
+    for (int i = 0; i < 6; ++i) {  // crates in a ring
+        const float a = static_cast<float>(i) * kPi / 3.0f;
+        vx.BeginObj3D();
+        vx.SetTexture(demo.crate);
+        vx.Color3D(0xFFFFFF, 254, 0, 10.0f);  // blended for the see-through rails, drawn opaque
+        vx.Position3D(std::cos(a) * 6.0f, 1.0f, std::sin(a) * 6.0f);
+        vx.RotateY(demo.spin + static_cast<float>(i * 30));
+        vx.DrawCube(1.0f, 1.0f, 1.0f);
+        vx.EndObj3D();
+    }
+
+    vx.BeginObj3D();  // the globe in the middle
+    vx.SetTexture(demo.sky);
+    vx.Color3D(0xFFFFFF, 255, 0, 40.0f);
+    vx.Position3D(0.0f, 2.0f, 0.0f);
+    vx.RotateY(demo.spin * 0.5f);
+    vx.DrawSphere(1.6f);
+    vx.EndObj3D();
+
+    vx.DeactiveLight(-1);
+    for (int i = 0; i < 4; ++i) {  // signs that always face the camera
+        const float a = static_cast<float>(i) * kPi / 2.0f + kPi / 4.0f;
+        vx.BeginObj3D();
+        vx.SetTexture(demo.sign);
+        vx.Color3D(0xFFFFFF, 230, 0, 0.0f);
+        vx.Position3D(std::cos(a) * 9.0f, 2.0f, std::sin(a) * 9.0f);
+        vx.DrawSprite_BillBoard(1.6f, 1.6f, 1, 1, 1);
+        vx.EndObj3D();
+    }
+}
+
+void drawOverlay() {
+    const int32_t w = vx.GetScreenResX(), h = vx.GetScreenResY();
+    vx.Begin2D();
+    vx.DrawRectangle2D(10, h - 70, 220, 60, 0x301808, 160, 1);
+    vx.DrawRectangle2D(10, h - 70, 220, 60, 0xC0E0FF, 255, 0);
+    vx.DrawTexture2D(demo.sign, 20, h - 64, 48, 48, static_cast<int32_t>(demo.spin) % 360, 255, 0xFFFFFF, 0, 0, 0);
+    // A compass: the arc turns with the camera.
+    const int32_t heading = static_cast<int32_t>(demo.cameraAngle / (2 * kPi) * 256.0f) & 255;
+    vx.DrawCircleArc2D(w - 60, 60, 40, heading, (heading + 64) & 255, 0x40FFFF, 255);
+    vx.DrawLine2D(w - 60, 60, w - 60 + static_cast<int32_t>(std::cos(demo.cameraAngle) * 40),
+                  60 - static_cast<int32_t>(std::sin(demo.cameraAngle) * 40), 0x4040FF, 255, 2.0, 1);
+    // A bar for the frame rate of the last second.
+    const int32_t fps = vx.GetFPS();
+    vx.DrawRectangle2D(80, h - 50, fps > 140 ? 140 : fps, 20, 0x40FF40, 200, 1);
+    vx.End2D();
 }
 
 void VX_CALL onDraw() {
-    ++framesDrawn;
-    if (framesWanted > 0 && framesDrawn == framesWanted) {
-        if (screenshotWanted) api.PrintScreen("");
-        api.QuitEngine();
+    ++demo.framesDrawn;
+    drawWorld();
+    drawOverlay();
+    if (framesWanted > 0) {
+        if (demo.framesDrawn == 10) soundHorn();
+        if (demo.framesDrawn == framesWanted) {
+            if (screenshotWanted) vx.PrintScreen("");
+            vx.QuitEngine();
+        }
     }
 }
 
 // Twice a second of game time: the caption shows what the engine measures.
 void VX_CALL onTimer() {
     int32_t mouse[2] = {0, 0};
-    api.GetMousePos(mouse);
+    vx.GetMousePos(mouse);
     char caption[160];
-    std::snprintf(caption, sizeof caption, "Vornix demo - %d FPS, step %d, mouse %d,%d, wheel %d%s", api.GetFPS(),
-                  steps, mouse[0], mouse[1], wheel, api.IsKeyPressed(0x20) ? ", space held" : "");
-    api.ApplicationName(caption);
+    std::snprintf(caption, sizeof caption, "Vornix demo - %d FPS, step %d, mouse %d,%d%s - H horn, arrows turn",
+                  vx.GetFPS(), demo.steps, mouse[0], mouse[1], vx.IsMusicPlaying() ? ", music" : "");
+    vx.ApplicationName(caption);
 }
 
 void VX_CALL onQuit() {
     char line[96];
-    std::snprintf(line, sizeof line, "Demo: quit after %d frames and %d process steps", framesDrawn, steps);
-    api.AddToLogFile("Vornix_Log.txt", line, false, false, false);
+    std::snprintf(line, sizeof line, "Demo: quit after %d frames and %d process steps", demo.framesDrawn,
+                  demo.steps);
+    vx.AddToLogFile("Vornix_Log.txt", line, false, false, false);
 }
 
 }  // namespace
@@ -87,41 +169,26 @@ int main(int argc, char** argv) {
     std::string library = "libvornix.so";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--library") && i + 1 < argc) library = argv[++i];
+        else if (!std::strcmp(argv[i], "--data") && i + 1 < argc) dataDir = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) framesWanted = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--screenshot")) screenshotWanted = true;
         else {
-            std::fprintf(stderr, "usage: vornix_demo [--library PATH] [--frames N] [--screenshot]\n");
+            std::fprintf(stderr,
+                         "usage: vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot]\n");
             return 2;
         }
     }
-    api.lib = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!api.lib) {
-        std::fprintf(stderr, "vornix_demo: %s\n", dlerror());
-        return 1;
-    }
-    api.bind(api.SetEngineInitParametrs, "SetEngineInitParametrs");
-    api.bind(api.ApplicationName, "ApplicationName");
-    api.bind(api.SetGameProcessInterval, "SetGameProcessInterval");
-    api.bind(api.RegProcedure, "RegProcedure");
-    api.bind(api.StartEngine, "StartEngine");
-    api.bind(api.QuitEngine, "QuitEngine");
-    api.bind(api.AddTimer, "AddTimer");
-    api.bind(api.GetFPS, "GetFPS");
-    api.bind(api.IsKeyPressed, "IsKeyPressed");
-    api.bind(api.GetMousePos, "GetMousePos");
-    api.bind(api.MouseWheelDelta, "MouseWheelDelta");
-    api.bind(api.PrintScreen, "PrintScreen");
-    api.bind(api.AddToLogFile, "AddToLogFile");
+    if (!vx.load(library.c_str())) return 1;
 
-    api.SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
-    api.ApplicationName("Vornix demo");
-    api.RegProcedure(VX_CALLBACK_INIT, onInit);
-    api.RegProcedure(VX_CALLBACK_PROCESS, onProcess);
-    api.RegProcedure(VX_CALLBACK_DRAW, onDraw);
-    api.RegProcedure(VX_CALLBACK_QUIT, onQuit);
-    api.AddTimer(onTimer, 500);
+    vx.SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
+    vx.ApplicationName("Vornix demo");
+    vx.RegProcedure(VX_CALLBACK_INIT, onInit);
+    vx.RegProcedure(VX_CALLBACK_PROCESS, onProcess);
+    vx.RegProcedure(VX_CALLBACK_DRAW, onDraw);
+    vx.RegProcedure(VX_CALLBACK_QUIT, onQuit);
+    vx.AddTimer(onTimer, 500);
 
-    int result = api.StartEngine();
-    std::printf("vornix_demo: %d frames, %d process steps\n", framesDrawn, steps);
-    return result;
+    vx.StartEngine();
+    std::printf("vornix_demo: %d frames, %d process steps\n", demo.framesDrawn, demo.steps);
+    return demo.framesDrawn > 0 ? 0 : 1;  // no frame at all: the start-up failed (the log says why)
 }

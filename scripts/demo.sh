@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Builds the engine and runs the demo host in demo/run. On a machine without
-# a display it runs headless on a private Xvfb: 300 frames, a screenshot, quit.
+# Builds the engine, generates the demo's sample data into out/demo/data and
+# runs the demo host in out/demo. On a machine without a display it runs
+# headless on a private Xvfb: 300 frames, a screenshot, quit. Arguments go to
+# the demo (try --frames N and --screenshot).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/bootstrap.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target vornix vornix_demo
-mkdir -p out/demo
+cmake --build build -j"$(nproc)" --target vornix vornix_demo make_demo_data
+mkdir -p out/demo/data
+build/make_demo_data out/demo/data
 cd out/demo
 args=("$@")
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  export VORNIX_MESSAGEBOX=log ALSOFT_DRIVERS=null
+  # Nobody to click a message box or hear the sound.
+  export VORNIX_MESSAGEBOX=log ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
   [ ${#args[@]} -gt 0 ] || args=(--frames 300 --screenshot)
 fi
-bash "$root/scripts/with-display.sh" "$root/build/vornix_demo" --library "$root/build/libvornix.so" "${args[@]}"
-echo "demo: log and screenshots are in out/demo"
+bash "$root/scripts/with-display.sh" "$root/build/vornix_demo" --library "$root/build/libvornix.so" --data data \
+  "${args[@]}"
+echo "demo: the log (Vornix_Log.txt) and any screenshots are in out/demo"

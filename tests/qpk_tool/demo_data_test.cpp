@@ -7,6 +7,7 @@
 #include "resources/jpg_reader.h"
 #include "resources/packages.h"
 #include "resources/tga_reader.h"
+#include "sound/wav_reader.h"
 #include "test_support/resource_test_support.h"
 
 namespace {
@@ -49,6 +50,20 @@ TEST(DemoDataTest, GeneratorPacksTexturesTheEngineReads) {
     ASSERT_TRUE(mask);
     EXPECT_GT(mask->at(32, 32)[0], 200);
     EXPECT_EQ(mask->at(0, 0)[0], 0);
+
+    // The sounds the sample reader and the music player take.
+    std::optional<std::vector<uint8_t>> horn = vx::loadFromPackage(dir.path("demo_sounds.qpk"), "horn.wav");
+    ASSERT_TRUE(horn);
+    vx::WavSound hornSound;
+    ASSERT_EQ(vx::readWav(horn->data(), horn->size(), &hornSound), vx::WavError::None);
+    EXPECT_EQ(hornSound.channels, 1);
+    EXPECT_EQ(hornSound.seconds, 2);  // 1.2 s of sound
+    const std::string music = vx::test::readFileBytes(dir.path("music.wav"));
+    vx::WavSound musicSound;
+    ASSERT_EQ(vx::readWav(reinterpret_cast<const uint8_t*>(music.data()), music.size(), &musicSound),
+              vx::WavError::None);
+    EXPECT_EQ(musicSound.channels, 2);
+    EXPECT_EQ(musicSound.pcm.size(), 22050u * 8u * 4u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // make_demo_data OUTDIR: draws the demo's sample textures and writes them
-// into OUTDIR, each as a loose file and together in "demo_textures.qpk":
+// into OUTDIR, each as a loose file and together in "demo_textures.qpk"; and
+// its sounds: "horn.wav" in "demo_sounds.qpk", and the tune "music.wav".
 //
 //   checker.bmp   64 x 64, 8-bit palette, bottom-up rows
 //   rails.bmp     128 x 64, 24-bit; magenta (0x00FF00FF) marks see-through parts
@@ -17,6 +18,7 @@
 
 #include <jpeglib.h>
 
+#include "demo_sounds.h"
 #include "platform/platform.h"
 #include "resources/qpk_format.h"
 
@@ -190,6 +192,13 @@ int main(int argc, char** argv) {
         std::cerr << "make_demo_data: cannot write " << dir << "/demo_textures.qpk\n";
         return 1;
     }
-    std::cout << "make_demo_data: " << entries.size() << " textures and demo_textures.qpk in " << dir << "\n";
+    std::optional<std::string> sounds = vx::qpk::encode({{"horn.wav", vx::demo::hornWav()}});
+    if (!sounds || !vx::platform::writeFileAtomically(dir + "/demo_sounds.qpk", *sounds) ||
+        !vx::platform::writeFileAtomically(dir + "/music.wav", vx::demo::musicWav())) {
+        std::cerr << "make_demo_data: cannot write the sounds into " << dir << "\n";
+        return 1;
+    }
+    std::cout << "make_demo_data: " << entries.size() << " textures and demo_textures.qpk, demo_sounds.qpk and "
+              << "music.wav in " << dir << "\n";
     return 0;
 }
