@@ -14,6 +14,7 @@
 #include "core/context.h"
 #include "core/gl.h"
 #include "vornix.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -139,32 +140,14 @@ BENCHMARK(BM_BareImmediateMode)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 BENCHMARK(BM_EngineDrawTexture2D)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& prefix) const {
-        for (const auto& [name, t] : times_)
-            if (name.rfind(prefix, 0) == 0) return t;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("VORNIX_MESSAGEBOX", "log", 0);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.time("BM_BareImmediateMode"), eng = reporter.time("BM_EngineDrawTexture2D");
+    const double bare = reporter.medianTime("BM_BareImmediateMode"), eng = reporter.medianTime("BM_EngineDrawTexture2D");
     if (bare > 0 && eng > 0)
         std::printf("DrawTexture2D ratio engine/bare (10,000 quads a frame): %.3f (target <= 1.10)\n", eng / bare);
     Scene& s = scene();

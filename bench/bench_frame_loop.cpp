@@ -12,6 +12,7 @@
 
 #include "core/gl.h"
 #include "vornix.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -79,32 +80,14 @@ BENCHMARK(BM_BareSdlLoop)->UseManualTime()->Unit(benchmark::kMicrosecond)->Itera
 BENCHMARK(BM_EngineLoop)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3)->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& prefix) const {
-        for (const auto& [name, t] : times_)
-            if (name.rfind(prefix, 0) == 0) return t;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("VORNIX_MESSAGEBOX", "log", 0);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.time("BM_BareSdlLoop"), eng = reporter.time("BM_EngineLoop");
+    const double bare = reporter.medianTime("BM_BareSdlLoop"), eng = reporter.medianTime("BM_EngineLoop");
     if (bare > 0 && eng > 0) std::printf("frame loop ratio engine/bare: %.3f (target <= 1.05)\n", eng / bare);
     benchmark::Shutdown();
     return 0;

@@ -14,6 +14,7 @@
 
 #include "core/context.h"
 #include "vornix.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -120,28 +121,16 @@ BENCHMARK_TEMPLATE(BM_Batch, exportsBatch)->Name("BM_NetExports")->UseRealTime()
 BENCHMARK_TEMPLATE(BM_Batch, rawBatch)->Name("BM_RawSockets")->UseRealTime();
 BENCHMARK(BM_ExportsOverRaw)->UseManualTime()->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            auto it = r.counters.find("exports_over_raw");
-            if (!r.error_occurred && it != r.counters.end()) ratio = it->second;
-        }
-    }
-    double ratio = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ratio > 0)
+    if (reporter.counter("exports_over_raw") > 0)
         std::printf("plain-message throughput, exports / raw sendto+recvfrom: %.3f (target >= 0.9)\n",
-                    reporter.ratio);
+                    reporter.counter("exports_over_raw"));
     NET_Free();
     benchmark::Shutdown();
     return 0;

@@ -15,6 +15,7 @@
 #include "core/context.h"
 #include "resources/packages.h"
 #include "resources/qpk_format.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -126,23 +127,6 @@ BENCHMARK(BM_BareInflate)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iteratio
 BENCHMARK(BM_LoadFromPackage)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times_[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,11 +138,11 @@ int main(int argc, char** argv) {
     for (int mb : kPackageMegabytes)
         g_packages[mb] = writePackage(tmpl + "/data" + std::to_string(mb) + ".qpk", mb);
 
-    RatioReporter reporter;
+    vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int mb : kPackageMegabytes) {
         const std::string arg = std::to_string(mb);
-        const double bare = reporter.time("BM_BareInflate/" + arg), eng = reporter.time("BM_LoadFromPackage/" + arg);
+        const double bare = reporter.medianTime("BM_BareInflate/" + arg), eng = reporter.medianTime("BM_LoadFromPackage/" + arg);
         if (bare > 0 && eng > 0)
             std::printf("64 KB entry from a %d MB package, ratio engine/bare: %.3f (target <= 1.30)\n", mb, eng / bare);
     }

@@ -17,6 +17,7 @@
 #include "test_support/temp_dir.h"
 #include "test_support/wav_file.h"
 #include "vornix.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -126,27 +127,15 @@ BENCHMARK_TEMPLATE(BM_Plays, engineBatch)->Name("BM_PlaySample1000")->Unit(bench
 BENCHMARK_TEMPLATE(BM_Plays, rawBatch)->Name("BM_RawOpenAL1000")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineOverRaw)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            auto it = r.counters.find("engine_over_raw");
-            if (!r.error_occurred && it != r.counters.end()) ratio = it->second;
-        }
-    }
-    double ratio = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ratio > 0)
-        std::printf("PlaySample ratio engine/raw: %.3f (target <= 1.5)\n", reporter.ratio);
+    if (reporter.counter("engine_over_raw") > 0)
+        std::printf("PlaySample ratio engine/raw: %.3f (target <= 1.5)\n", reporter.counter("engine_over_raw"));
     vx::engine().sound.useDevice(nullptr);
     benchmark::Shutdown();
     return 0;

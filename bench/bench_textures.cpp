@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "resources/texture_create.h"
 #include "vornix.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -124,24 +125,6 @@ BENCHMARK(BM_LoadTextureFromFile)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& prefix) const {
-        for (const auto& [name, t] : times_)
-            if (name.rfind(prefix, 0) == 0) return t;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,9 +141,9 @@ int main(int argc, char** argv) {
     g_jpgPath = tmpl + "/photo.jpg";
     std::ofstream(g_jpgPath, std::ios::binary) << makeJpg();
 
-    RatioReporter reporter;
+    vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.time("BM_BareJpgUpload"), eng = reporter.time("BM_LoadTextureFromFile");
+    const double bare = reporter.medianTime("BM_BareJpgUpload"), eng = reporter.medianTime("BM_LoadTextureFromFile");
     if (bare > 0 && eng > 0) std::printf("JPG texture load ratio engine/bare: %.3f (target <= 1.15)\n", eng / bare);
 
     std::filesystem::current_path(saved);

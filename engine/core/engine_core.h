@@ -28,6 +28,8 @@ void processStep();
 void mainDraw();
 void oneSecondTick();
 void updateRenderRect(int32_t width, int32_t height);
+// The OpenGL state every run starts from: depth test, smooth shading, texturing.
+void setInitialGLState();
 intptr_t windowProc(const Message& message);
 // Delivers the engine's own pending timer messages of a panel.
 void pumpPanelMessages();

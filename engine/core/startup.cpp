@@ -153,19 +153,6 @@ void logSystemBlock(const StartupInputs& in) {
     logLine(modeLine(engine().run.panelMode, in.fullscreen, in.resX, in.resY, in.pixelDepth, in.frequency, in.vsync));
 }
 
-void setInitialGLState() {
-    glClearColor(0, 0, 0, 0);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_ALPHA_TEST);
-    glClearDepth(1.0);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_COLOR_MATERIAL);
-}
-
 void makeLogo() {
     Settings& s = engine().settings;
     bool special = isSpecialDate(platform::shortDate(platform::localTime()));
@@ -281,6 +268,19 @@ bool runStartup(StartupInputs in) {
 
     if (e.callbacks.init) e.callbacks.init();
     return true;
+}
+
+void setInitialGLState() {
+    glClearColor(0, 0, 0, 0);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_ALPHA_TEST);
+    glClearDepth(1.0);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_COLOR_MATERIAL);
 }
 
 void updateRenderRect(int32_t width, int32_t height) {

@@ -4,30 +4,11 @@
 
 #include <cstring>
 #include <limits>
+#include "util/little_endian.h"
 
 namespace vx::qpk {
 
 namespace {
-
-uint16_t get16(const char* p) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8);
-}
-
-uint32_t get32(const char* p) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(p[0])) | static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24;
-}
-
-void put16(std::string& out, uint32_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 // Deflate cannot expand data by more than about 1032 to 1 (a 258-byte match
 // costs at least two bits), so a larger unpacked size is a lie that would
@@ -69,8 +50,8 @@ HeaderStatus readHeader(std::string_view bytes, uint64_t fileSize, Header* heade
     while (n < 4 && n < bytes.size() && bytes[n] != '\0') ++n;
     if (bytes.substr(0, n) != "QPK") return HeaderStatus::BadSignature;
     if (bytes.size() < kHeaderSize) return HeaderStatus::Corrupt;
-    header->entryCount = get16(bytes.data() + 16);
-    header->directoryOffset = get32(bytes.data() + 22);
+    header->entryCount = readLE16(reinterpret_cast<const uint8_t*>(bytes.data() + 16));
+    header->directoryOffset = readLE32(reinterpret_cast<const uint8_t*>(bytes.data() + 22));
     if (header->directoryOffset > fileSize) return HeaderStatus::DirectoryPastEnd;
     if (header->directoryOffset + directorySize(*header) > fileSize) return HeaderStatus::Corrupt;
     return HeaderStatus::Ok;
@@ -94,9 +75,9 @@ std::optional<Directory> Directory::parse(std::string_view records, uint16_t ent
         if (nameLength > kMaxNameLength) return std::nullopt;
         Entry e;
         e.name.assign(r + 1, nameLength);
-        e.storedSize = static_cast<int32_t>(get32(r + 61));
-        e.unpackedSize = static_cast<int32_t>(get32(r + 65));
-        e.dataOffset = static_cast<int32_t>(get32(r + 69));
+        e.storedSize = static_cast<int32_t>(readLE32(reinterpret_cast<const uint8_t*>(r + 61)));
+        e.unpackedSize = static_cast<int32_t>(readLE32(reinterpret_cast<const uint8_t*>(r + 65)));
+        e.dataOffset = static_cast<int32_t>(readLE32(reinterpret_cast<const uint8_t*>(r + 69)));
         dir.firstByLowerName_.emplace(lowerAscii(e.name), i);  // keeps the first of equal names
         dir.entries_.push_back(std::move(e));
     }
@@ -159,9 +140,9 @@ std::optional<std::string> encode(const std::vector<NewEntry>& entries) {
         std::string name = e.name;
         name.resize(kMaxNameLength, '\0');
         directory += name;
-        put32(directory, static_cast<uint32_t>(packed.size()));
-        put32(directory, static_cast<uint32_t>(e.data.size()));
-        put32(directory, static_cast<uint32_t>(out.size()));
+        appendLE32(directory, static_cast<uint32_t>(packed.size()));
+        appendLE32(directory, static_cast<uint32_t>(e.data.size()));
+        appendLE32(directory, static_cast<uint32_t>(out.size()));
         out += packed;
     }
     if (out.size() + directory.size() > uint64_t(std::numeric_limits<uint32_t>::max())) return std::nullopt;

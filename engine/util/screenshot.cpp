@@ -7,20 +7,11 @@
 #include "core/gl.h"
 #include "platform/platform.h"
 #include "util/log.h"
+#include "util/little_endian.h"
 
 namespace vx {
 
 namespace {
-
-void put16(std::string& out, uint32_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 // Where the window system cannot give the window's picture (an off-screen
 // driver), the last frame presented is the front buffer.
@@ -44,20 +35,20 @@ std::string encodeBmp32(int32_t width, int32_t height, const uint8_t* bgra) {
     std::string out;
     out.reserve(headerBytes + pixelBytes);
     out += "BM";
-    put32(out, headerBytes + pixelBytes);
-    put32(out, 0);
-    put32(out, headerBytes);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height));  // positive: rows bottom-up
-    put16(out, 1);
-    put16(out, 32);
-    put32(out, 0);  // BI_RGB
-    put32(out, pixelBytes);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
+    appendLE32(out, headerBytes + pixelBytes);
+    appendLE32(out, 0);
+    appendLE32(out, headerBytes);
+    appendLE32(out, 40);
+    appendLE32(out, static_cast<uint32_t>(width));
+    appendLE32(out, static_cast<uint32_t>(height));  // positive: rows bottom-up
+    appendLE16(out, 1);
+    appendLE16(out, 32);
+    appendLE32(out, 0);  // BI_RGB
+    appendLE32(out, pixelBytes);
+    appendLE32(out, 2835);  // 72 dpi
+    appendLE32(out, 2835);
+    appendLE32(out, 0);
+    appendLE32(out, 0);
     out.append(reinterpret_cast<const char*>(bgra), pixelBytes);
     return out;
 }

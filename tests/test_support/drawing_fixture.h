@@ -53,16 +53,7 @@ struct FeedbackPrimitive {
 // The start-up state of the engine as far as drawing needs it: the initial
 // OpenGL state, then the toolkit's (sphere list, quadric, texture units).
 inline void setStartupDrawingState() {
-    glClearColor(0, 0, 0, 0);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_ALPHA_TEST);
-    glClearDepth(1.0);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_COLOR_MATERIAL);
+    setInitialGLState();
     static bool toolkitReady = false;
     if (!toolkitReady) {
         initDrawingState();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#include "util/little_endian.h"
 
 namespace vx::demo {
 
@@ -11,31 +12,21 @@ namespace {
 constexpr int kRate = 22050;
 constexpr double kTwoPi = 6.283185307179586;
 
-void put16(std::string& s, uint32_t v) {
-    s.push_back(static_cast<char>(v & 0xFF));
-    s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void put32(std::string& s, uint32_t v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
-}
-
 std::string wav(const std::vector<int16_t>& samples, int channels) {
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::string s = "RIFF";
-    put32(s, 36 + dataBytes);
+    vx::appendLE32(s, 36 + dataBytes);
     s += "WAVEfmt ";
-    put32(s, 16);
-    put16(s, 1);  // PCM
-    put16(s, static_cast<uint32_t>(channels));
-    put32(s, kRate);
-    put32(s, static_cast<uint32_t>(kRate * channels * 2));
-    put16(s, static_cast<uint32_t>(channels * 2));
-    put16(s, 16);
+    vx::appendLE32(s, 16);
+    vx::appendLE16(s, 1);  // PCM
+    vx::appendLE16(s, static_cast<uint32_t>(channels));
+    vx::appendLE32(s, kRate);
+    vx::appendLE32(s, static_cast<uint32_t>(kRate * channels * 2));
+    vx::appendLE16(s, static_cast<uint32_t>(channels * 2));
+    vx::appendLE16(s, 16);
     s += "data";
-    put32(s, dataBytes);
-    for (int16_t v : samples) put16(s, static_cast<uint16_t>(v));
+    vx::appendLE32(s, dataBytes);
+    for (int16_t v : samples) vx::appendLE16(s, static_cast<uint16_t>(v));
     return s;
 }
 

@@ -21,6 +21,7 @@
 #include "demo_sounds.h"
 #include "platform/platform.h"
 #include "resources/qpk_format.h"
+#include "util/little_endian.h"
 
 namespace {
 
@@ -28,32 +29,23 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-void le16(std::string& s, uint32_t v) {
-    s.push_back(char(v & 0xFF));
-    s.push_back(char((v >> 8) & 0xFF));
-}
-void le32(std::string& s, uint32_t v) {
-    le16(s, v & 0xFFFF);
-    le16(s, v >> 16);
-}
-
 std::string bmpHeaders(int width, int height, int bits, uint32_t paletteColors, uint32_t pixelBytes) {
     const uint32_t offset = 14 + 40 + paletteColors * 4;
     std::string s = "BM";
-    le32(s, offset + pixelBytes);
-    le32(s, 0);
-    le32(s, offset);
-    le32(s, 40);
-    le32(s, uint32_t(width));
-    le32(s, uint32_t(height));
-    le16(s, 1);
-    le16(s, uint32_t(bits));
-    le32(s, 0);
-    le32(s, pixelBytes);
-    le32(s, 2835);
-    le32(s, 2835);
-    le32(s, paletteColors);
-    le32(s, 0);
+    vx::appendLE32(s, offset + pixelBytes);
+    vx::appendLE32(s, 0);
+    vx::appendLE32(s, offset);
+    vx::appendLE32(s, 40);
+    vx::appendLE32(s, uint32_t(width));
+    vx::appendLE32(s, uint32_t(height));
+    vx::appendLE16(s, 1);
+    vx::appendLE16(s, uint32_t(bits));
+    vx::appendLE32(s, 0);
+    vx::appendLE32(s, pixelBytes);
+    vx::appendLE32(s, 2835);
+    vx::appendLE32(s, 2835);
+    vx::appendLE32(s, paletteColors);
+    vx::appendLE32(s, 0);
     return s;
 }
 
