@@ -16,6 +16,10 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
+// Enough for the coefficients of a progressive 4096 x 4096 image with full
+// colour resolution, the largest texture the engine makes.
+constexpr long kMaxJpegWorkingMemory = 128L * 1024 * 1024;
+
 [[noreturn]] void onError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 void onMessage(j_common_ptr) {}  // warnings are not errors
 
@@ -27,6 +31,12 @@ bool decodeInto(jpeg_decompress_struct* cinfo, std::string_view bytes, RgbImage*
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(cinfo, TRUE);
+    // Refuse a size before libjpeg allocates for it: a progressive file of a
+    // few hundred bytes can claim an image whose coefficients alone would take
+    // gigabytes. Its working memory is capped too; a file that needs more
+    // fails as libjpeg fails without a backing store.
+    if (!isReasonableImageSize(cinfo->image_width, cinfo->image_height)) return false;
+    cinfo->mem->max_memory_to_use = kMaxJpegWorkingMemory;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo->scale_num = cinfo->scale_denom = 1;

@@ -134,8 +134,9 @@ inline std::string o3tcFile(uint32_t format, uint32_t width, uint32_t height, ui
     return s + data;
 }
 
-// A baseline JPEG through libjpeg (3 components at full resolution, or 1 for grey).
-inline std::string jpegFile(const Picture& p, int quality, bool grey = false) {
+// A baseline (or progressive) JPEG through libjpeg: 3 components at full
+// resolution, or 1 for grey.
+inline std::string jpegFile(const Picture& p, int quality, bool grey = false, bool progressive = false) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -150,6 +151,7 @@ inline std::string jpegFile(const Picture& p, int quality, bool grey = false) {
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
     c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;  // no chroma subsampling
+    if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(size_t(p.width) * 3);
     while (c.next_scanline < c.image_height) {

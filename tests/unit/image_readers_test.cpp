@@ -270,6 +270,24 @@ TEST(JpgReaderTest, CorruptFilesAreErrorsNotExits) {
     EXPECT_FALSE(vx::decodeJpg(good.substr(0, 200)));
 }
 
+TEST(JpgReaderTest, ProgressiveFilesDecodeButCannotClaimHugeWorkingMemory) {
+    const Picture p = blocks(2048, 2048);
+    std::optional<vx::RgbImage> big = vx::decodeJpg(vx::test::jpegFile(p, 90, false, true));
+    ASSERT_TRUE(big);
+    EXPECT_LE(maxDifference(*big, p), 12);
+
+    // A small progressive file whose frame header claims 8000 x 8000: its
+    // coefficients would need 384 MB before a single row could be read.
+    std::string liar = vx::test::jpegFile(blocks(16, 16), 90, false, true);
+    const size_t sof = liar.find("\xFF\xC2");
+    ASSERT_NE(sof, std::string::npos);
+    for (size_t at : {sof + 5, sof + 7}) {  // height, then width, big-endian
+        liar[at] = char(8000 >> 8);
+        liar[at + 1] = char(8000 & 0xFF);
+    }
+    EXPECT_FALSE(vx::decodeJpg(liar));
+}
+
 TEST(O3tcReaderTest, LevelSizesFollowTheBlockGrid) {
     vx::O3tcImage img;
     ASSERT_EQ(vx::parseO3tc(vx::test::o3tcFile(1, 256, 256, 9, std::string(43704, 'x')), &img), vx::O3tcStatus::Ok);
