@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "core/engine_core.h"
 #include "core/gl.h"
 #include "vornix.h"
 #include "ratio_reporter.h"
@@ -43,35 +44,44 @@ void BM_EngineLoop(benchmark::State& state) {
     }
 }
 
+// The same frames with SDL2 and OpenGL alone: a fresh window and context for
+// every run, as StartEngine makes them, and the same moment of each frame
+// timed (after the clear, where the engine calls the draw callback).
 void BM_BareSdlLoop(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                          SDL_WINDOW_OPENGL);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    glViewport(0, 0, kWidth, kHeight);
-    glEnable(GL_DEPTH_TEST);
     for (auto _ : state) {
-        Clock::time_point first{};
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        // The pixel format the engine asks for by default.
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                              kHeight, SDL_WINDOW_OPENGL);
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        glViewport(0, 0, kWidth, kHeight);
+        vx::setInitialGLState();  // the state the engine's frames start from
+        Clock::time_point first{}, last{};
         for (int i = 0; i < kFrames; ++i) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
             }
-            if (i == 0) first = Clock::now();
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glLoadIdentity();
+            if (i == 0) first = Clock::now();
+            if (i == kFrames - 1) last = Clock::now();
             glFlush();
             glFinish();
             SDL_GL_SwapWindow(window);
         }
-        // Matches the engine's span: from the first frame's start to the last frame's.
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - first).count() / kFrames);
+        state.SetIterationTime(std::chrono::duration<double>(last - first).count() / (kFrames - 1));
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // Medians of several repetitions: the machine's other work moves single runs a lot.

@@ -13,6 +13,6 @@ trap 'rm -rf "$work"' EXIT
 for b in build/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "==== $(basename "$b")"
-  (cd "$work" && bash "$OLDPWD/scripts/with-display.sh" "$OLDPWD/$b" --benchmark_color=false 2>&1) |
+  (cd "$work" && bash "$OLDPWD/scripts/with-display.sh" "$OLDPWD/$b" --benchmark_color=false --benchmark_enable_random_interleaving=true 2>&1) |
     grep -iE "ratio|target" || true
 done
