@@ -1,13 +1,27 @@
 // Exports: start-up, the frame loop, timers and quitting.
 #include "core/context.h"
 #include "core/engine_core.h"
+#include "util/log.h"
 #include "vornix.h"
 
 using vx::engine;
 
+namespace {
+
+// One engine per process: a second start while one runs (from a callback)
+// is refused as a second window class would be, without starting a new log
+// over the running engine's.
+bool refuseSecondStart() {
+    if (!engine().run.active) return false;
+    vx::boxThenLog("Failed to register the window class! May be one Vornix instance is already opened.", "Error");
+    return true;
+}
+
+}  // namespace
+
 VX_API int32_t VX_CALL StartEngine(void) {
     vx::EngineContext& e = engine();
-    if (e.run.active) return 0;  // the engine already runs on this thread
+    if (refuseSecondStart()) return 0;
     e.run.quitRequested = false;
     e.run.panelMode = false;
     e.run.paused = false;
@@ -24,7 +38,7 @@ VX_API int32_t VX_CALL StartEngine(void) {
 
 VX_API vx_bool VX_CALL StartEngine_DrawToPanel(void* Panel) {
     vx::EngineContext& e = engine();
-    if (e.run.active) return 0;
+    if (refuseSecondStart()) return 0;
     e.run.panelMode = true;
     e.run.quitRequested = false;
     e.run.paused = false;

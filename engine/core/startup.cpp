@@ -197,11 +197,6 @@ bool runStartup(StartupInputs in) {
     platform::PixelFormat pixelFormat = pixelFormatFor(in.pixelDepth);
     platform::WindowError windowError = platform::WindowError::NoError;
     if (!run.panelMode) {
-        // One engine window per process: the window class is the engine's.
-        if (run.window) {
-            failBeforeWindow("Failed to register the window class! May be one Vornix instance is already opened.");
-            return false;
-        }
         if (in.fullscreen && !platform::changeDisplayMode({in.resX, in.resY, in.pixelDepth, in.frequency})) {
             boxThenLog("Unable to switch to fullscreen!", "Error");
             in.fullscreen = false;

@@ -337,6 +337,30 @@ TEST(StartupTest, QueriesBeforeAndAfterStart) {
     EXPECT_EQ(run["events"], "PDQ");  // the init slot was replaced by the lambda above
 }
 
+TEST(StartupTest, ASecondStartWhileRunningIsRefusedAndKeepsTheLog) {
+    HostRun run = runHost([](Vornix& vx) {
+        registerAll(vx);
+        windowed(vx);
+        vx.RegProcedure(VX_CALLBACK_DRAW, [] {
+            fact("second", api->StartEngine());
+            fact("secondPanel", (int)api->StartEngine_DrawToPanel(nullptr));
+            api->QuitEngine();
+        });
+        vx.StartEngine();
+        fact("events", events);
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run["second"], "0");
+    EXPECT_EQ(run["secondPanel"], "0");
+    const auto lines = run.logLines();
+    EXPECT_NE(lines.front().find("Started..."), std::string::npos);  // the running engine's log is whole
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Failed to register the window class! May be one Vornix instance is already opened."),
+              2);
+    EXPECT_EQ(lines.back().substr(lines.back().find("] ")), "] Engine Closed.");
+    EXPECT_NE(run.stderrText.find("[Error] Failed to register the window class!"), std::string::npos);
+}
+
 TEST(StartupTest, BadSettingsValueFailsTheStartWithALogLine) {
     HostRun run = runHost(
         [](Vornix& vx) {
