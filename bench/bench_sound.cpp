@@ -41,10 +41,10 @@ Setup& setup() {
         vx::engine().sound.useDevice(device);
         DirectSoundInit();
 
-        vx::test::WavSpec spec;
-        spec.rate = kRate;
+        vx::test::WavFormat wavFormat;
+        wavFormat.rate = kRate;
         std::vector<uint8_t> pcm = vx::test::pcm16(vx::test::sine(kSampleFrames, kRate, 1000, 0.5));
-        std::vector<uint8_t> wav = vx::test::makeWav(spec, pcm);
+        std::vector<uint8_t> wav = vx::test::makeWav(wavFormat, pcm);
         static vx::test::TempDir dir;
         const std::string path = dir.path("click.wav");
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), wav.size());

@@ -63,9 +63,9 @@ HostRun runWithDrivers(const char* drivers) {
             vx.StartEngine();
         },
         [](const std::string& dir) {
-            vx::test::WavSpec spec;  // mono 16-bit 22050 Hz
-            std::vector<uint8_t> beep = vx::test::makeWav(spec, vx::test::pcm16(vx::test::sine(2205, 22050, 800, 0.5)));
-            std::vector<uint8_t> music = vx::test::makeWav(spec, vx::test::pcm16(vx::test::sine(6615, 22050, 300, 0.5)));
+            vx::test::WavFormat wavFormat;  // mono 16-bit 22050 Hz
+            std::vector<uint8_t> beep = vx::test::makeWav(wavFormat, vx::test::pcm16(vx::test::sine(2205, 22050, 800, 0.5)));
+            std::vector<uint8_t> music = vx::test::makeWav(wavFormat, vx::test::pcm16(vx::test::sine(6615, 22050, 300, 0.5)));
             std::ofstream(dir + "/beep.wav", std::ios::binary).write(reinterpret_cast<const char*>(beep.data()), beep.size());
             std::ofstream(dir + "/music.wav", std::ios::binary)
                 .write(reinterpret_cast<const char*>(music.data()), music.size());

@@ -74,8 +74,8 @@ protected:
         return h;
     }
 
-    std::string writeWav(const std::string& name, const WavSpec& spec, const std::vector<uint8_t>& pcm) {
-        std::vector<uint8_t> bytes = makeWav(spec, pcm);
+    std::string writeWav(const std::string& name, const WavFormat& wavFormat, const std::vector<uint8_t>& pcm) {
+        std::vector<uint8_t> bytes = makeWav(wavFormat, pcm);
         writeFileBytes(work.path(name), std::string(bytes.begin(), bytes.end()));
         return name;
     }
@@ -86,9 +86,9 @@ protected:
         std::vector<int16_t> pcm(static_cast<size_t>(frames));
         for (int i = 0; i < frames; ++i)
             pcm[static_cast<size_t>(i)] = static_cast<int16_t>((i / 24 % 2 ? -1 : 1) * std::lround(32767 * level));
-        WavSpec spec;
-        spec.rate = kRate;
-        return LoadSample(writeWav(name, spec, pcm16(pcm)).c_str(), 0, "");
+        WavFormat wavFormat;
+        wavFormat.rate = kRate;
+        return LoadSample(writeWav(name, wavFormat, pcm16(pcm)).c_str(), 0, "");
     }
 
     size_t countInLog(const std::string& line) const {

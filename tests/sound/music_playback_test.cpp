@@ -11,16 +11,16 @@ namespace {
 
 using vx::test::Heard;
 using vx::test::kRate;
-using vx::test::WavSpec;
+using vx::test::WavFormat;
 
 class MusicPlayback : public vx::test::LoopbackTest {
 protected:
     // A mono 16-bit sine tone as a WAV file.
     std::string toneWav(const std::string& name, double seconds, double hz, double level = 0.5) {
-        WavSpec spec;
-        spec.rate = kRate;
+        WavFormat wavFormat;
+        wavFormat.rate = kRate;
         const int frames = static_cast<int>(seconds * kRate);
-        return writeWav(name, spec, vx::test::pcm16(vx::test::sine(frames, kRate, hz, level)));
+        return writeWav(name, wavFormat, vx::test::pcm16(vx::test::sine(frames, kRate, hz, level)));
     }
 
     // A tone in any format the ffmpeg command writes, chosen by the file's extension.

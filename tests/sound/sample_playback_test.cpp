@@ -13,7 +13,7 @@ namespace {
 using vx::engine;
 using vx::test::Heard;
 using vx::test::kRate;
-using vx::test::WavSpec;
+using vx::test::WavFormat;
 
 class SamplePlayback : public vx::test::LoopbackTest {};
 
@@ -46,11 +46,11 @@ TEST_F(SamplePlayback, PlayedSampleIsHeardForItsLengthOnTheRightChannels) {
                     vx::test::putU16(pcm, static_cast<uint16_t>(loud ? (high ? 16000 : -16000) : 0));
             }
         }
-        WavSpec spec;
-        spec.channels = c.channels;
-        spec.rate = c.rate;
-        spec.bits = c.bits;
-        int32_t sample = LoadSample(writeWav("tone.wav", spec, pcm).c_str(), 0, "");
+        WavFormat wavFormat;
+        wavFormat.channels = c.channels;
+        wavFormat.rate = c.rate;
+        wavFormat.bits = c.bits;
+        int32_t sample = LoadSample(writeWav("tone.wav", wavFormat, pcm).c_str(), 0, "");
         ASSERT_GE(sample, 0);
         PlaySample(sample);
         Heard h = render(2 * c.heardFrames);
@@ -166,15 +166,15 @@ TEST_F(SamplePlayback, FreeingASoundingSampleLetsItFinish) {
 }
 
 TEST_F(SamplePlayback, LoadingReportsSuccessAndEveryFailure) {
-    WavSpec oneSecond;  // mono 16-bit 22050 Hz: 44100 bytes are one second
+    WavFormat oneSecond;  // mono 16-bit 22050 Hz: 44100 bytes are one second
     writeWav("ok.wav", oneSecond, std::vector<uint8_t>(44100));
     std::vector<uint8_t> noData = vx::test::makeWav(oneSecond, std::vector<uint8_t>(64));
     noData[36] = 'D';
     vx::test::writeFileBytes(work.path("nodata.wav"), std::string(noData.begin(), noData.end()));
-    WavSpec cut;
+    WavFormat cut;
     cut.declaredDataSize = 1000;
     writeWav("cut.wav", cut, std::vector<uint8_t>(64));
-    WavSpec deep;
+    WavFormat deep;
     deep.bits = 24;
     writeWav("deep.wav", deep, std::vector<uint8_t>(60));
 
@@ -213,9 +213,9 @@ TEST_F(SamplePlayback, LoadingReportsSuccessAndEveryFailure) {
 }
 
 TEST_F(SamplePlayback, LoadsAndPlaysASampleFromAPackage) {
-    WavSpec spec;
-    spec.rate = kRate;
-    std::vector<uint8_t> wav = vx::test::makeWav(spec, vx::test::pcm16(vx::test::sine(2400, kRate, 1000, 0.5)));
+    WavFormat wavFormat;
+    wavFormat.rate = kRate;
+    std::vector<uint8_t> wav = vx::test::makeWav(wavFormat, vx::test::pcm16(vx::test::sine(2400, kRate, 1000, 0.5)));
     std::optional<std::string> package =
         vx::qpk::encode({{"readme.txt", "not a sound"}, {"Sounds\\Horn.wav", std::string(wav.begin(), wav.end())}});
     ASSERT_TRUE(package);

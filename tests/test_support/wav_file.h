@@ -23,7 +23,7 @@ inline void putText(std::vector<uint8_t>& out, const char* four) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(four[i]));
 }
 
-struct WavSpec {
+struct WavFormat {
     uint16_t channels = 1;
     uint32_t rate = 22050;
     uint16_t bits = 16;
@@ -31,26 +31,26 @@ struct WavSpec {
     int64_t declaredDataSize = -1;  // the data chunk's size field; -1: the real size
 };
 
-inline std::vector<uint8_t> makeWav(const WavSpec& spec, const std::vector<uint8_t>& pcm) {
-    const uint32_t blockAlign = spec.channels * spec.bits / 8;
-    const uint32_t dataSize = spec.declaredDataSize >= 0 ? static_cast<uint32_t>(spec.declaredDataSize)
+inline std::vector<uint8_t> makeWav(const WavFormat& wavFormat, const std::vector<uint8_t>& pcm) {
+    const uint32_t blockAlign = wavFormat.channels * wavFormat.bits / 8;
+    const uint32_t dataSize = wavFormat.declaredDataSize >= 0 ? static_cast<uint32_t>(wavFormat.declaredDataSize)
                                                          : static_cast<uint32_t>(pcm.size());
     std::vector<uint8_t> out;
     putText(out, "RIFF");
-    putU32(out, static_cast<uint32_t>(36 + pcm.size() + (spec.extraChunk.empty() ? 0 : 8 + spec.extraChunk.size())));
+    putU32(out, static_cast<uint32_t>(36 + pcm.size() + (wavFormat.extraChunk.empty() ? 0 : 8 + wavFormat.extraChunk.size())));
     putText(out, "WAVE");
     putText(out, "fmt ");
     putU32(out, 16);
     putU16(out, 1);  // PCM
-    putU16(out, spec.channels);
-    putU32(out, spec.rate);
-    putU32(out, spec.rate * blockAlign);
+    putU16(out, wavFormat.channels);
+    putU32(out, wavFormat.rate);
+    putU32(out, wavFormat.rate * blockAlign);
     putU16(out, blockAlign);
-    putU16(out, spec.bits);
-    if (!spec.extraChunk.empty()) {
+    putU16(out, wavFormat.bits);
+    if (!wavFormat.extraChunk.empty()) {
         putText(out, "LIST");
-        putU32(out, static_cast<uint32_t>(spec.extraChunk.size()));
-        out.insert(out.end(), spec.extraChunk.begin(), spec.extraChunk.end());
+        putU32(out, static_cast<uint32_t>(wavFormat.extraChunk.size()));
+        out.insert(out.end(), wavFormat.extraChunk.begin(), wavFormat.extraChunk.end());
     }
     putText(out, "data");
     putU32(out, dataSize);

@@ -8,10 +8,10 @@ namespace {
 
 using vx::WavError;
 using vx::test::makeWav;
-using vx::test::WavSpec;
+using vx::test::WavFormat;
 
-WavSpec spec(uint16_t channels, uint32_t rate, uint16_t bits) {
-    WavSpec s;
+WavFormat wavFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
+    WavFormat s;
     s.channels = channels;
     s.rate = rate;
     s.bits = bits;
@@ -29,45 +29,45 @@ vx::WavSound read(const std::vector<uint8_t>& file, WavError expected) {
 TEST(WavReader, ReadsFormatSecondsAndData) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavFormat wavFormat;
         size_t pcmBytes;
         int32_t seconds;
     };
     const Case cases[] = {
-        {"one second of mono 16-bit at 22050 Hz", spec(1, 22050, 16), 44100, 2},
-        {"half a second", spec(1, 22050, 16), 22050, 1},
-        {"a second less one byte", spec(1, 22050, 16), 44099, 1},
-        {"stereo 8-bit", spec(2, 8000, 8), 48000, 4},
-        {"an empty data chunk", spec(1, 44100, 16), 0, 1},
+        {"one second of mono 16-bit at 22050 Hz", wavFormat(1, 22050, 16), 44100, 2},
+        {"half a second", wavFormat(1, 22050, 16), 22050, 1},
+        {"a second less one byte", wavFormat(1, 22050, 16), 44099, 1},
+        {"stereo 8-bit", wavFormat(2, 8000, 8), 48000, 4},
+        {"an empty data chunk", wavFormat(1, 44100, 16), 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> pcm = bytes(c.pcmBytes);
-        vx::WavSound s = read(makeWav(c.spec, pcm), WavError::None);
-        EXPECT_EQ(s.channels, c.spec.channels);
-        EXPECT_EQ(s.rate, c.spec.rate);
-        EXPECT_EQ(s.bits, c.spec.bits);
+        vx::WavSound s = read(makeWav(c.wavFormat, pcm), WavError::None);
+        EXPECT_EQ(s.channels, c.wavFormat.channels);
+        EXPECT_EQ(s.rate, c.wavFormat.rate);
+        EXPECT_EQ(s.bits, c.wavFormat.bits);
         EXPECT_EQ(s.seconds, c.seconds);
         EXPECT_EQ(s.pcm, pcm);
     }
 }
 
 TEST(WavReader, ScansPastOtherChunksAndTakesSecondsFromTheCanonicalOffset) {
-    WavSpec spec;
-    spec.extraChunk = std::string(300, 'x');  // offset 40 now holds this chunk's size, 300
+    WavFormat wavFormat;
+    wavFormat.extraChunk = std::string(300, 'x');  // offset 40 now holds this chunk's size, 300
     std::vector<uint8_t> pcm = vx::test::pcm16({1, -2, 3, -4});
-    vx::WavSound s = read(makeWav(spec, pcm), WavError::None);
+    vx::WavSound s = read(makeWav(wavFormat, pcm), WavError::None);
     EXPECT_EQ(s.pcm, pcm);
     EXPECT_EQ(s.seconds, 1);
 
-    spec.extraChunk = std::string(88200, 'x');  // two seconds' worth of bytes
-    EXPECT_EQ(read(makeWav(spec, pcm), WavError::None).seconds, 3);
+    wavFormat.extraChunk = std::string(88200, 'x');  // two seconds' worth of bytes
+    EXPECT_EQ(read(makeWav(wavFormat, pcm), WavError::None).seconds, 3);
 }
 
 TEST(WavReader, TakesOnlyTheDeclaredBytesOfALongerFile) {
-    WavSpec spec;
-    spec.declaredDataSize = 4;
-    vx::WavSound s = read(makeWav(spec, vx::test::pcm16({7, 8, 9, 10})), WavError::None);
+    WavFormat wavFormat;
+    wavFormat.declaredDataSize = 4;
+    vx::WavSound s = read(makeWav(wavFormat, vx::test::pcm16({7, 8, 9, 10})), WavError::None);
     EXPECT_EQ(s.pcm, vx::test::pcm16({7, 8}));
 }
 
@@ -81,7 +81,7 @@ TEST(WavReader, RejectsFilesWithoutWholeData) {
     shortHeader.resize(43);
     read(shortHeader, WavError::NoData);
 
-    WavSpec liar;
+    WavFormat liar;
     liar.declaredDataSize = 101;
     read(makeWav(liar, bytes(100)), WavError::DataPastEnd);
     liar.declaredDataSize = 0xFFFFFFFF;
@@ -94,9 +94,9 @@ TEST(WavReader, RejectsFilesWithoutWholeData) {
 }
 
 TEST(WavReader, RejectsFormatsOpenALCannotPlay) {
-    const WavSpec cases[] = {spec(3, 22050, 16), spec(0, 22050, 16), spec(1, 22050, 24), spec(2, 44100, 32),
-                             spec(1, 22050, 0),  spec(1, 0, 16),     spec(1, 0x80000000u, 8)};
-    for (const WavSpec& c : cases) {
+    const WavFormat cases[] = {wavFormat(3, 22050, 16), wavFormat(0, 22050, 16), wavFormat(1, 22050, 24), wavFormat(2, 44100, 32),
+                             wavFormat(1, 22050, 0),  wavFormat(1, 0, 16),     wavFormat(1, 0x80000000u, 8)};
+    for (const WavFormat& c : cases) {
         const std::string format = std::to_string(c.channels) + " channels, " + std::to_string(c.rate) + " Hz, " +
                                    std::to_string(c.bits) + " bits.";
         SCOPED_TRACE(format);
