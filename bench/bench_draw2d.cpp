@@ -147,9 +147,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.medianTime("BM_BareImmediateMode"), eng = reporter.medianTime("BM_EngineDrawTexture2D");
-    if (bare > 0 && eng > 0)
-        std::printf("DrawTexture2D ratio engine/bare (10,000 quads a frame): %.3f (target <= 1.10)\n", eng / bare);
+    vx::bench::printRatio(reporter, "BM_BareImmediateMode", "BM_EngineDrawTexture2D",
+                          "DrawTexture2D (10,000 quads a frame)", "<= 1.10");
     Scene& s = scene();
     glDeleteTextures(1, &s.texture);
     vx::engine().run.glReady = false;

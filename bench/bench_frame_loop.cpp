@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.medianTime("BM_BareSdlLoop"), eng = reporter.medianTime("BM_EngineLoop");
-    if (bare > 0 && eng > 0) std::printf("frame loop ratio engine/bare: %.3f (target <= 1.05)\n", eng / bare);
+    vx::bench::printRatio(reporter, "BM_BareSdlLoop", "BM_EngineLoop", "frame loop", "<= 1.05");
     benchmark::Shutdown();
     return 0;
 }

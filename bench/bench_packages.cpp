@@ -142,9 +142,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int mb : kPackageMegabytes) {
         const std::string arg = std::to_string(mb);
-        const double bare = reporter.medianTime("BM_BareInflate/" + arg), eng = reporter.medianTime("BM_LoadFromPackage/" + arg);
-        if (bare > 0 && eng > 0)
-            std::printf("64 KB entry from a %d MB package, ratio engine/bare: %.3f (target <= 1.30)\n", mb, eng / bare);
+        const std::string what = "64 KB entry from a " + arg + " MB package,";
+        vx::bench::printRatio(reporter, "BM_BareInflate/" + arg, "BM_LoadFromPackage/" + arg, what.c_str(), "<= 1.30");
     }
     std::filesystem::remove_all(tmpl);
     benchmark::Shutdown();

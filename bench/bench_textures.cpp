@@ -143,8 +143,7 @@ int main(int argc, char** argv) {
 
     vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.medianTime("BM_BareJpgUpload"), eng = reporter.medianTime("BM_LoadTextureFromFile");
-    if (bare > 0 && eng > 0) std::printf("JPG texture load ratio engine/bare: %.3f (target <= 1.15)\n", eng / bare);
+    vx::bench::printRatio(reporter, "BM_BareJpgUpload", "BM_LoadTextureFromFile", "JPG texture load", "<= 1.15");
 
     std::filesystem::current_path(saved);
     std::filesystem::remove_all(tmpl);

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,5 +36,13 @@ private:
     std::map<std::string, double> medians_;
     std::map<std::string, double> counters_;
 };
+
+// Prints "<what> ratio engine/bare: r (target ...)" from two benchmarks'
+// medians; nothing when either did not run.
+inline void printRatio(const RatioReporter& reporter, const std::string& bare, const std::string& engine,
+                       const char* what, const char* target) {
+    const double b = reporter.medianTime(bare), e = reporter.medianTime(engine);
+    if (b > 0 && e > 0) std::printf("%s ratio engine/bare: %.3f (target %s)\n", what, e / b, target);
+}
 
 }  // namespace vx::bench

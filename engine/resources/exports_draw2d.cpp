@@ -29,6 +29,14 @@ void sprite(vx::Quad2D& q, int32_t framesX, int32_t framesY, uint8_t frame) {
     q.framesY = sheetCount(framesY);
 }
 
+// The look the tinted wrappers pass through: turn, opacity, colour, blend.
+void tint(vx::Quad2D& q, int32_t angle, uint8_t alpha, uint32_t color, bool additive) {
+    q.angle = angle;
+    q.alpha = alpha;
+    q.color = color;
+    q.additive = additive;
+}
+
 void cornerColors(vx::Quad2D& q, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint8_t a1, uint8_t a2,
                   uint8_t a3, uint8_t a4) {
     q.vertexColors = true;
@@ -94,10 +102,7 @@ VX_API void VX_CALL DrawTexture2D(uint32_t Texture, int32_t X, int32_t Y, int32_
                                   uint8_t Alpha, uint32_t Color, vx_bool Additive, vx_bool FlipX, vx_bool FlipY) {
     if (!glReady()) return;
     vx::Quad2D q = quad(Texture, X, Y, W, H, FlipX != 0, FlipY != 0);
-    q.angle = Angle;
-    q.alpha = Alpha;
-    q.color = Color;
-    q.additive = Additive != 0;
+    tint(q, Angle, Alpha, Color, Additive != 0);
     vx::renderTexture2D(q);
 }
 
@@ -126,10 +131,7 @@ VX_API void VX_CALL DrawSprite2D(uint32_t Texture, int32_t X, int32_t Y, int32_t
     if (!glReady()) return;
     vx::Quad2D q = quad(Texture, X, Y, W, H, FlipX != 0, FlipY != 0);
     sprite(q, FramesX, FramesY, Frame);
-    q.angle = Angle;
-    q.alpha = Alpha;
-    q.color = Color;
-    q.additive = Additive != 0;
+    tint(q, Angle, Alpha, Color, Additive != 0);
     vx::renderTexture2D(q);
 }
 
