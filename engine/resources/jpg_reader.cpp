@@ -1,6 +1,8 @@
 #include "resources/jpg_reader.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -16,9 +18,34 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-// Enough for the coefficients of a progressive 4096 x 4096 image with full
-// colour resolution, the largest texture the engine makes.
-constexpr long kMaxJpegWorkingMemory = 128L * 1024 * 1024;
+// libjpeg's working memory, sized for the largest image the reader accepts.
+// A progressive (or multi-scan) file keeps every coefficient of the image
+// until its last scan: 64 two-byte coefficients per 8 x 8 block of each
+// component, a component's rows and columns of blocks padded to its sampling
+// factor (at most 4). The widest allowed shape pads most; four components is
+// the most that converts to colour (CMYK, YCCK). The rest covers row buffers
+// and tables.
+constexpr int64_t paddedBlocks(int64_t pixels) { return (pixels + 7) / 8 + 3; }
+constexpr int64_t kMaxJpegComponents = 4;
+constexpr int64_t kMaxCoefficientBytes = kMaxJpegComponents * 64 * 2 * paddedBlocks(kMaxImageSide) *
+                                         paddedBlocks(kMaxImagePixels / kMaxImageSide);
+constexpr int64_t kMaxJpegWorkingMemory = kMaxCoefficientBytes + 64 * 1024 * 1024;
+static_assert(kMaxJpegWorkingMemory <= 0x7FFFFFFF, "libjpeg takes the cap as a long");
+
+// A progressive file spends at least one bit on every block of the
+// component its first DC scan codes, so a valid file is never smaller than
+// the fewest blocks of any component, in bits. A few hundred bytes claiming
+// an image of tens of millions of pixels are refused before libjpeg sets
+// aside the coefficients of the whole image.
+bool plausibleMultiScanSize(const jpeg_decompress_struct* cinfo, size_t fileBytes) {
+    if (!cinfo->progressive_mode && cinfo->comps_in_scan >= cinfo->num_components) return true;
+    uint64_t fewest = UINT64_MAX;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& comp = cinfo->comp_info[c];
+        fewest = std::min<uint64_t>(fewest, uint64_t(comp.width_in_blocks) * comp.height_in_blocks);
+    }
+    return uint64_t(fileBytes) * 8 >= fewest;
+}
 
 [[noreturn]] void onError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 void onMessage(j_common_ptr) {}  // warnings are not errors
@@ -33,10 +60,12 @@ bool decodeInto(jpeg_decompress_struct* cinfo, std::string_view bytes, RgbImage*
     jpeg_read_header(cinfo, TRUE);
     // Refuse a size before libjpeg allocates for it: a progressive file of a
     // few hundred bytes can claim an image whose coefficients alone would take
-    // gigabytes. Its working memory is capped too; a file that needs more
-    // fails as libjpeg fails without a backing store.
-    if (!isReasonableImageSize(cinfo->image_width, cinfo->image_height)) return false;
-    cinfo->mem->max_memory_to_use = kMaxJpegWorkingMemory;
+    // gigabytes. Its working memory is capped too, as a backstop; a file that
+    // needs more fails as libjpeg fails without a backing store.
+    if (!isReasonableImageSize(cinfo->image_width, cinfo->image_height) ||
+        !plausibleMultiScanSize(cinfo, bytes.size()))
+        return false;
+    cinfo->mem->max_memory_to_use = static_cast<long>(kMaxJpegWorkingMemory);
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     cinfo->scale_num = cinfo->scale_denom = 1;

@@ -288,6 +288,38 @@ TEST(JpgReaderTest, ProgressiveFilesDecodeButCannotClaimHugeWorkingMemory) {
     EXPECT_FALSE(vx::decodeJpg(liar));
 }
 
+// 4800 x 4800 at full colour resolution is well inside the reader's limit of
+// 2^26 pixels, yet its progressive coefficients alone take 138 MB.
+TEST(JpgReaderTest, LargeProgressiveFileWithinTheLimitLoads) {
+    vx::test::TempDir dir;
+    const std::string cmd = "convert -size 4800x4800 gradient:red-blue -interlace JPEG -sampling-factor 1x1 "
+                            "-quality 90 " + dir.path("big.jpg");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string file = vx::test::readFileBytes(dir.path("big.jpg"));
+    const size_t sof = file.find("\xFF\xC2");
+    ASSERT_NE(sof, std::string::npos) << "convert wrote no progressive frame";
+    ASSERT_EQ(file[sof + 9], 3);                                  // components
+    for (size_t c = 0; c < 3; ++c) ASSERT_EQ(file[sof + 11 + c * 3], 0x11);  // 1x1 sampling each
+
+    std::optional<vx::RgbImage> image = vx::decodeJpg(file);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 4800);
+    ASSERT_EQ(image->height, 4800);
+    ASSERT_EQ(image->pixels.size(), size_t(4800) * 4800 * 3);
+    struct Probe {
+        int x, y;
+        int r, g, b;
+    };
+    // A vertical gradient: red at the top, blue at the bottom.
+    const Probe probes[] = {{0, 0, 255, 0, 0}, {4799, 2400, 127, 0, 127}, {2400, 4799, 0, 0, 255}};
+    for (const Probe& p : probes) {
+        const uint8_t* px = &image->pixels[(size_t(p.y) * 4800 + p.x) * 3];
+        EXPECT_NEAR(px[0], p.r, 4) << p.x << "," << p.y;
+        EXPECT_NEAR(px[1], p.g, 4) << p.x << "," << p.y;
+        EXPECT_NEAR(px[2], p.b, 4) << p.x << "," << p.y;
+    }
+}
+
 TEST(O3tcReaderTest, LevelSizesFollowTheBlockGrid) {
     vx::O3tcImage img;
     ASSERT_EQ(vx::parseO3tc(vx::test::o3tcFile(1, 256, 256, 9, std::string(43704, 'x')), &img), vx::O3tcStatus::Ok);
