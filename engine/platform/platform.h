@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +150,19 @@ bool fileExists(const std::string& path);
 // Writes a file whole or not at all: a temporary file beside it, then rename.
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 bool readFile(const std::string& path, std::string* contents);
+
+// Tells one state of a file from another without reading it: which file it
+// is (device and inode, so a file replaced by another differs), its size, and
+// the times of its last write and last change to the nanosecond.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a file the caller has open, so the stamp and what it reads
+// belong to the same file; false when the system cannot tell or it is not a
+// regular file.
+bool fileStamp(std::FILE* file, FileStamp* stamp);
 
 // ---- The user's regional formats ------------------------------------------------
 

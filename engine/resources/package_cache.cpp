@@ -32,14 +32,17 @@ bool PackageCache::readAt(std::FILE* file, uint64_t offset, size_t size, std::st
     return n == size;
 }
 
-PackageCache::Status PackageCache::directoryFor(const std::string& path, std::FILE* file, uint64_t size,
-                                                std::filesystem::file_time_type modified, const Cached** cached) {
+PackageCache::Status PackageCache::directoryFor(const std::string& path, std::FILE* file,
+                                                const platform::FileStamp& stamp, const Cached** cached) {
+    // Size and write time alone miss a package rewritten in place within the
+    // file system's time resolution, or replaced by a copy that kept its time.
     auto it = packages_.find(path);
-    if (it != packages_.end() && it->second.size == size && it->second.modified == modified) {
+    if (it != packages_.end() && it->second.stamp == stamp) {
         *cached = &it->second;
         return Status::Ok;
     }
     if (it != packages_.end()) packages_.erase(it);
+    const uint64_t size = stamp.size;
 
     std::string header;
     readAt(file, 0, static_cast<size_t>(std::min<uint64_t>(size, qpk::kHeaderSize)), &header);
@@ -53,8 +56,7 @@ PackageCache::Status PackageCache::directoryFor(const std::string& path, std::FI
 
     if (packages_.size() >= kMaxCachedPackages) packages_.clear();
     Cached& c = packages_[path];
-    c.size = size;
-    c.modified = modified;
+    c.stamp = stamp;
     c.directory = std::move(*dir);
     *cached = &c;
     return Status::Ok;
@@ -67,10 +69,9 @@ PackageCache::Result PackageCache::load(const std::string& path, const std::stri
         result.status = Status::FileNotFound;
         return result;
     }
-    const uint64_t size = std::filesystem::file_size(path, ec);
-    const auto modified = std::filesystem::last_write_time(path, ec);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (ec || !file) {
+    platform::FileStamp stamp;
+    if (!file || !platform::fileStamp(file.get(), &stamp)) {
         result.status = Status::FileNotFound;
         return result;
     }
@@ -78,7 +79,7 @@ PackageCache::Result PackageCache::load(const std::string& path, const std::stri
     // the current folder changes.
     const std::string key = std::filesystem::absolute(path, ec).string();
     const Cached* cached = nullptr;
-    result.status = directoryFor(ec ? path : key, file.get(), size, modified, &cached);
+    result.status = directoryFor(ec ? path : key, file.get(), stamp, &cached);
     if (result.status != Status::Ok) return result;
 
     const qpk::Entry* entry = cached->directory.find(entryName);
@@ -87,7 +88,7 @@ PackageCache::Result PackageCache::load(const std::string& path, const std::stri
         return result;
     }
     std::optional<std::vector<uint8_t>> bytes;
-    if (qpk::entryFits(*entry, size) &&
+    if (qpk::entryFits(*entry, stamp.size) &&
         readAt(file.get(), static_cast<uint64_t>(entry->dataOffset), static_cast<size_t>(entry->storedSize), &stored_))
         bytes = qpk::inflateEntry(stored_, entry->unpackedSize);
     if (stored_.capacity() > kKeptBufferBytes) std::string().swap(stored_);

@@ -1,6 +1,7 @@
 // Lookups in QPK packages without re-reading a package per lookup: each
 // package's directory is kept, keyed by its path and checked against the
-// file's size and modification time, and a lookup reads only its entry.
+// file's stamp (which file, its size, its write and change times to the
+// nanosecond), and a lookup reads only its entry.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/platform.h"
 #include "resources/qpk_format.h"
 
 namespace vx {
@@ -34,14 +36,13 @@ public:
 
 private:
     struct Cached {
-        uint64_t size = 0;
-        std::filesystem::file_time_type modified;
+        platform::FileStamp stamp;
         qpk::Directory directory;
     };
 
     // The directory of the package as it is now, or the reason there is none.
-    Status directoryFor(const std::string& path, std::FILE* file, uint64_t size,
-                        std::filesystem::file_time_type modified, const Cached** cached);
+    Status directoryFor(const std::string& path, std::FILE* file, const platform::FileStamp& stamp,
+                        const Cached** cached);
     bool readAt(std::FILE* file, uint64_t offset, size_t size, std::string* out);
 
     static constexpr size_t kMaxCachedPackages = 32;

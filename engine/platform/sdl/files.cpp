@@ -120,4 +120,16 @@ bool readFile(const std::string& path, std::string* contents) {
     return ok;
 }
 
+bool fileStamp(std::FILE* file, FileStamp* stamp) {
+    struct stat st;
+    if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    stamp->device = uint64_t(st.st_dev);
+    stamp->inode = uint64_t(st.st_ino);
+    stamp->size = uint64_t(st.st_size);
+    stamp->modifiedNs = ns(st.st_mtim);
+    stamp->changedNs = ns(st.st_ctim);
+    return true;
+}
+
 }  // namespace vx::platform
