@@ -357,6 +357,7 @@ TEST_F(TextureLoadingTest, PackageEntriesLoadAndReportLikeFiles) {
 TEST_F(TextureLoadingTest, TgaFromAHostStream) {
     std::optional<std::string> pkg = vx::qpk::encode({{"t.tga", tga(vx::test::patternPicture(3, 2), false)},
                                                       {"bad.tga", vx::test::tgaFile(2, 16, 1, 1, "xy")}});
+    ASSERT_TRUE(pkg);
     write("p.qpk", *pkg);
     void* stream = LoadFromPackage("p.qpk", "t.tga");
     ASSERT_NE(stream, nullptr);
@@ -367,6 +368,7 @@ TEST_F(TextureLoadingTest, TgaFromAHostStream) {
     FreePackageStream(stream);
 
     void* bad = LoadFromPackage("p.qpk", "bad.tga");
+    ASSERT_NE(bad, nullptr);
     uint32_t untouched = 12345;
     BoxCapture boxes;
     EXPECT_EQ(LoadTGATexture("bad.tga", &untouched, bad), 0);

@@ -53,7 +53,9 @@ TEST(QpkFormatTest, EncodedPackageReadsBackWithCaseInsensitiveFirstMatch) {
     ASSERT_EQ(dir->entries().size(), 5u);
     EXPECT_EQ(dir->find("Wall.BMP"), &dir->entries()[0]);
     EXPECT_EQ(dir->find("a.TGA"), &dir->entries()[1]);  // the first of equal names wins
-    EXPECT_EQ(dir->find("DIR\\BIG.BIN")->unpackedSize, 5000);
+    const qpk::Entry* bigEntry = dir->find("DIR\\BIG.BIN");
+    ASSERT_NE(bigEntry, nullptr);
+    EXPECT_EQ(bigEntry->unpackedSize, 5000);
     EXPECT_EQ(dir->find("dir/big.bin"), nullptr);      // no path normalisation
     EXPECT_EQ(dir->find("wall"), nullptr);
 
@@ -75,7 +77,10 @@ TEST(QpkFormatTest, EncodedPackageReadsBackWithCaseInsensitiveFirstMatch) {
 TEST(QpkFormatTest, FirstTwoStoredBytesAreIgnoredAndShortDataFails) {
     const std::string data = pattern(3000, 5);
     std::string pkg = package({{"x", data}});
-    const qpk::Entry e = directoryOf(pkg)->entries()[0];
+    const std::optional<qpk::Directory> dir = directoryOf(pkg);
+    ASSERT_TRUE(dir);
+    ASSERT_EQ(dir->entries().size(), 1u);
+    const qpk::Entry e = dir->entries()[0];
     pkg[e.dataOffset] = 'Q';  // packers may leave anything in the zlib header
     pkg[e.dataOffset + 1] = 'Z';
     std::string_view stored = std::string_view(pkg).substr(e.dataOffset, e.storedSize);
@@ -200,7 +205,11 @@ TEST_F(PackageLookupTest, LookupReadsOnlyItsEntryOnceTheDirectoryIsKnown) {
     ASSERT_TRUE(first);
     EXPECT_EQ(std::string(first->begin(), first->end()), wanted);
 
-    const qpk::Entry stored = *directoryOf(vx::test::readFileBytes(dir.path("data.qpk")))->find("wall.bmp");
+    const std::optional<qpk::Directory> written = directoryOf(vx::test::readFileBytes(dir.path("data.qpk")));
+    ASSERT_TRUE(written);
+    const qpk::Entry* found = written->find("wall.bmp");
+    ASSERT_NE(found, nullptr);
+    const qpk::Entry stored = *found;
     const uint64_t before = cache.bytesRead();
     std::optional<std::vector<uint8_t>> second = vx::loadFromPackage("data.qpk", "WALL.bmp");
     ASSERT_TRUE(second);
@@ -226,6 +235,44 @@ TEST_F(PackageLookupTest, ChangedPackageIsReadAgain) {
     now = vx::loadFromPackage("p.qpk", "e");
     ASSERT_TRUE(now);
     EXPECT_EQ(std::string(now->begin(), now->end()), "grown and moved");
+}
+
+// A package rewritten within one tick of the file system's clock, or
+// replaced by a copy that kept the old time, has the size and write time it
+// had before: the directory must still be read again.
+TEST_F(PackageLookupTest, PackageWithTheSameSizeAndWriteTimeIsReadAgain) {
+    const std::string before = package({{"e", "old contents"}, {"f", "other thing!"}});
+    const std::string after = package({{"f", "other thing!"}, {"e", "new contents"}});
+    ASSERT_EQ(before.size(), after.size());
+    struct Case {
+        const char* what;
+        bool replaceByRename;  // else rewritten in place, keeping the file
+    };
+    const Case cases[] = {{"rewritten in place", false}, {"replaced by a renamed copy", true}};
+    for (const Case& c : cases) {
+        vx::engine().packages.cache.clear();
+        const std::string path = dir.path("p.qpk");
+        vx::test::writeFileBytes(path, before);
+        const auto stamp = std::filesystem::last_write_time(path);
+        std::optional<std::vector<uint8_t>> then = vx::loadFromPackage("p.qpk", "e");
+        ASSERT_TRUE(then) << c.what;
+        ASSERT_EQ(std::string(then->begin(), then->end()), "old contents") << c.what;
+
+        if (c.replaceByRename) {
+            vx::test::writeFileBytes(dir.path("copy.tmp"), after);
+            std::filesystem::last_write_time(dir.path("copy.tmp"), stamp);
+            std::filesystem::rename(dir.path("copy.tmp"), path);
+        } else {
+            vx::test::writeFileBytes(path, after);
+            std::filesystem::last_write_time(path, stamp);
+        }
+        ASSERT_EQ(std::filesystem::last_write_time(path), stamp) << c.what;  // to the nanosecond
+        ASSERT_EQ(std::filesystem::file_size(path), before.size()) << c.what;
+
+        std::optional<std::vector<uint8_t>> now = vx::loadFromPackage("p.qpk", "e");
+        ASSERT_TRUE(now) << c.what;
+        EXPECT_EQ(std::string(now->begin(), now->end()), "new contents") << c.what;
+    }
 }
 
 TEST_F(PackageLookupTest, RelativeNamesFollowTheCurrentFolder) {
