@@ -65,6 +65,63 @@ const std::vector<RenderCase>& renderCases() {
          quadrantProbes(kBlue, kYellow, kRed, kGreen)},
         {"FlipBoth", [](const Textures& t) { DrawTexture2D_Simple(t.quadrants, 64, 64, 64, 64, 1, 1); },
          quadrantProbes(kYellow, kBlue, kGreen, kRed)},
+        // Every textured form flips: the whole texture, or the frame of a sheet in place.
+        // Frame 1 of the sheet as 2 x 1 frames is red green / cyan magenta, frame 2
+        // blue yellow / white grey.
+        {"DrawTextureFlipX",
+         [](const Textures& t) { DrawTexture2D(t.quadrants, 64, 64, 64, 64, 0, 255, kWhiteColor, 0, 1, 0); },
+         quadrantProbes(kGreen, kRed, kYellow, kBlue)},
+        {"DrawTextureFlipY",
+         [](const Textures& t) { DrawTexture2D(t.quadrants, 64, 64, 64, 64, 0, 255, kWhiteColor, 0, 0, 1); },
+         quadrantProbes(kBlue, kYellow, kRed, kGreen)},
+        {"VertexColourTextureFlipX",
+         [](const Textures& t) {
+             DrawTexture2D_VertexColor(t.quadrants, 64, 64, 64, 64, 0, kWhiteColor, kWhiteColor, kWhiteColor,
+                                       kWhiteColor, 255, 255, 255, 255, 1, 0);
+         },
+         quadrantProbes(kGreen, kRed, kYellow, kBlue)},
+        {"VertexColourTextureFlipY",
+         [](const Textures& t) {
+             DrawTexture2D_VertexColor(t.quadrants, 64, 64, 64, 64, 0, kWhiteColor, kWhiteColor, kWhiteColor,
+                                       kWhiteColor, 255, 255, 255, 255, 0, 1);
+         },
+         quadrantProbes(kBlue, kYellow, kRed, kGreen)},
+        {"SpriteSimpleFlipX",
+         [](const Textures& t) { DrawSprite2D_Simple(t.sheet, 64, 64, 64, 64, 2, 1, 1, 1, 0); },
+         quadrantProbes(kGreen, kRed, kMagenta, kCyan)},
+        {"SpriteSimpleFlipY",
+         [](const Textures& t) { DrawSprite2D_Simple(t.sheet, 64, 64, 64, 64, 2, 1, 2, 0, 1); },
+         quadrantProbes(kWhite, kGrey, kBlue, kYellow)},
+        {"SpriteFlipX",
+         [](const Textures& t) { DrawSprite2D(t.sheet, 64, 64, 64, 64, 2, 1, 2, 0, 255, kWhiteColor, 0, 1, 0); },
+         quadrantProbes(kYellow, kBlue, kGrey, kWhite)},
+        {"SpriteFlipY",
+         [](const Textures& t) { DrawSprite2D(t.sheet, 64, 64, 64, 64, 2, 1, 1, 0, 255, kWhiteColor, 0, 0, 1); },
+         quadrantProbes(kCyan, kMagenta, kRed, kGreen)},
+        {"VertexColourSpriteFlipX",
+         [](const Textures& t) {
+             DrawSprite2D_VertexColor(t.sheet, 64, 64, 64, 64, 2, 1, 1, 0, kWhiteColor, kWhiteColor, kWhiteColor,
+                                      kWhiteColor, 255, 255, 255, 255, 1, 0);
+         },
+         quadrantProbes(kGreen, kRed, kMagenta, kCyan)},
+        {"VertexColourSpriteFlipY",
+         [](const Textures& t) {
+             DrawSprite2D_VertexColor(t.sheet, 64, 64, 64, 64, 2, 1, 2, 0, kWhiteColor, kWhiteColor, kWhiteColor,
+                                      kWhiteColor, 255, 255, 255, 255, 0, 1);
+         },
+         quadrantProbes(kWhite, kGrey, kBlue, kYellow)},
+        {"RenderTextureFlipX",
+         [](const Textures& t) {
+             RenderTexture2D(t.sheet, 64, 64, 64, 64, kWhiteColor, 255, 0, 2, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             1, 0);
+         },
+         quadrantProbes(kYellow, kBlue, kGrey, kWhite)},
+        {"RenderTextureFlipY",
+         [](const Textures& t) {
+             RenderTexture2D(t.sheet, 64, 64, 64, 64, kWhiteColor, 255, 0, 1, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 1);
+         },
+         quadrantProbes(kCyan, kMagenta, kRed, kGreen)},
         // Positive angles turn clockwise on screen: the top-left texel goes to the top right.
         {"Rotate90Clockwise",
          [](const Textures& t) { DrawTexture2D(t.quadrants, 64, 64, 64, 64, 90, 255, kWhiteColor, 0, 0, 0); },
@@ -154,6 +211,18 @@ const std::vector<RenderCase>& renderCases() {
              DrawSprite2D_Tile(t.sheet, 100, 100, 4, 2, 1, 1, 4, 0, 7, 0, 255, kWhiteColor, 20.0f, 0, 0);
          },
          {{100, 100, kWhite}, {92, 92, kWhite}, {109, 109, kWhite}, {85, 100, kBlack}}},
+        // Tile 1 of 2 x 1 texels (red, green), 16 times: 32 x 16 about (64, 64), exchanged.
+        {"TileFlipX",
+         [](const Textures& t) {
+             DrawSprite2D_Tile(t.sheet, 64, 64, 4, 2, 2, 1, 2, 0, 1, 0, 255, kWhiteColor, 16.0f, 1, 0);
+         },
+         {{50, 64, kGreen}, {78, 64, kRed}}},
+        // Tile 2 of 1 x 2 texels (green over magenta), 16 times: 16 x 32, upside down.
+        {"TileFlipY",
+         [](const Textures& t) {
+             DrawSprite2D_Tile(t.sheet, 64, 64, 4, 2, 1, 2, 4, 0, 2, 0, 255, kWhiteColor, 16.0f, 0, 1);
+         },
+         {{64, 50, kMagenta}, {64, 78, kGreen}}},
         {"TileWithoutTilesPerRowDrawsNothing",
          [](const Textures& t) {
              DrawSprite2D_Tile(t.sheet, 100, 100, 4, 2, 1, 1, 0, 0, 7, 0, 255, kWhiteColor, 20.0f, 0, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "resources/logo_images.h"
@@ -113,6 +114,82 @@ TEST_F(TexturesTest, ScalesToPowersOfTwoOnlyWithoutHardwareSupport) {
     glDeleteTextures(3, names);
 }
 
+// GLU scaling the same picture from rows padded to 4 bytes, as OpenGL's
+// default alignment reads and writes them, repacked tightly.
+std::vector<uint8_t> scaledThroughPaddedRows(const Picture& p, int toW, int toH) {
+    auto stride = [](int w) { return (size_t(w) * 3 + 3) & ~size_t(3); };
+    std::vector<uint8_t> in(stride(p.width) * p.height), out(stride(toW) * toH), tight;
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(&in[stride(p.width) * y], &p.rgb[size_t(p.width) * 3 * y], size_t(p.width) * 3);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    EXPECT_EQ(gluScaleImage(GL_RGB, p.width, p.height, GL_UNSIGNED_BYTE, in.data(), toW, toH, GL_UNSIGNED_BYTE,
+                            out.data()),
+              0);
+    for (int y = 0; y < toH; ++y)
+        tight.insert(tight.end(), out.begin() + stride(toW) * y, out.begin() + stride(toW) * y + toW * 3);
+    return tight;
+}
+
+TEST_F(TexturesTest, ScalingKeepsRowsThatAreNotAMultipleOfFourBytes) {
+    vx::engine().caps.nonPowerOfTwo = false;
+    struct Case {
+        int width, height, toWidth, toHeight;  // rows of 15, 3 and 9 bytes in; 24, 6 and 12 out
+    };
+    const Case cases[] = {{5, 3, 8, 4}, {1, 3, 2, 4}, {3, 7, 4, 8}};
+    for (const Case& c : cases) {
+        const Picture p = vx::test::patternPicture(c.width, c.height);
+        const std::vector<uint8_t> expected = scaledThroughPaddedRows(p, c.toWidth, c.toHeight);
+        GLuint t = CreateTexture(uint16_t(c.width), uint16_t(c.height), GL_RGB, p.rgb.data());
+        const TexImage image = readTexture(t, GL_RGB);
+        EXPECT_EQ(image.width, c.toWidth) << c.width;
+        EXPECT_EQ(image.height, c.toHeight) << c.width;
+        ASSERT_EQ(image.bytes.size(), expected.size()) << c.width;
+        for (size_t i = 0; i < expected.size(); i += 3)
+            ASSERT_TRUE(std::equal(expected.begin() + i, expected.begin() + i + 3, image.bytes.begin() + i))
+                << c.width << "x" << c.height << ": pixel " << i / 3 << " differs";
+        GLint unpack = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+        EXPECT_EQ(unpack, 4) << "the caller's alignment comes back";
+        glDeleteTextures(1, &t);
+    }
+}
+
+// A texture one pixel wider than the context allows (llvmpipe: 16384) is
+// scaled down to the limit, not cut and not refused by the driver.
+TEST_F(TexturesTest, WiderThanTheContextAllowsIsScaledToItsLimit) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    ASSERT_LT(limit, 65535) << "a width over the limit must fit the 16-bit argument";
+    vx::engine().caps.nonPowerOfTwo = true;  // else the power-of-two step stops at 4096 first
+    const int w = limit + 1, h = 2;
+    const uint8_t red[3] = {250, 10, 10}, blue[3] = {10, 10, 250}, grey[3] = {90, 140, 60};
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* c = x == 0 ? red : x == w - 1 ? blue : grey;
+            rgb.insert(rgb.end(), c, c + 3);
+        }
+    dir.clearLog();
+    GLuint t = CreateTexture(uint16_t(w), uint16_t(h), GL_RGB, rgb.data());
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(dir.log(), "Your card does not support such big textures!\r\nTexture is being rescaled.\r\n");
+    const TexImage image = readTexture(t, GL_RGB);
+    ASSERT_EQ(image.width, limit);
+    ASSERT_EQ(image.height, h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &image.bytes[size_t(y) * limit * 3];
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(row[c], red[c], 2) << "row " << y;                     // the first column stays
+            EXPECT_NEAR(row[(limit - 1) * 3 + c], blue[c], 2) << "row " << y;  // and so does the last
+            EXPECT_EQ(row[(limit / 2) * 3 + c], grey[c]) << "row " << y;
+        }
+    }
+    glDeleteTextures(1, &t);
+}
+
 TEST_F(TexturesTest, TightlyPackedRowsOfAnyWidthAndEveryFormat) {
     const Picture p = vx::test::patternPicture(5, 3);
     std::vector<uint8_t> rgba, alpha;
@@ -146,16 +223,17 @@ TEST_F(TexturesTest, FilteringMipmapsAndCompressionFollowTheSettings) {
     for (const Case& c : cases) {
         s.textureMipMapping = c.mipmaps;
         s.textureFiltering = c.filtering;
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);  // not the default, so the reset shows
         GLuint t = CreateTexture(16, 16, GL_RGB, p.rgb.data());
         EXPECT_EQ(texParameter(t, GL_TEXTURE_MIN_FILTER), c.minFilter);
         EXPECT_EQ(texParameter(t, GL_TEXTURE_MAG_FILTER), c.magFilter);
         EXPECT_EQ(levelParameter(t, 4, GL_TEXTURE_WIDTH), c.mipmaps ? 1 : 0);
         EXPECT_EQ(texParameter(t, GL_TEXTURE_WRAP_S), GL_REPEAT);
+        GLint env = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+        EXPECT_EQ(env, GL_MODULATE);
         glDeleteTextures(1, &t);
     }
-    GLint env = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
-    EXPECT_EQ(env, GL_MODULATE);
 
     s.textureMipMapping = false;
     s.textureCompression = true;

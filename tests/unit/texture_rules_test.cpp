@@ -55,8 +55,10 @@ TEST(TextureRulesTest, DetailRoundsHalfToEvenAndKeepsOnePixel) {
 }
 
 TEST(TextureRulesTest, ColorKeyThresholdRoundsHalfToEvenModulo256) {
-    const std::pair<uint8_t, uint8_t> cases[] = {{0, 0},     {10, 26},  {15, 38}, {50, 128},
-                                                 {100, 255}, {101, 2},  {1, 3},   {255, 138}};
+    // 10, 50: exact halves that round up to the even neighbour; 30 (76.5)
+    // and 70 (178.5): exact halves that round down to it.
+    const std::pair<uint8_t, uint8_t> cases[] = {{0, 0},     {10, 26}, {15, 38}, {50, 128}, {30, 76},
+                                                 {70, 178},  {100, 255}, {101, 2}, {1, 3},  {255, 138}};
     for (auto [tolerance, t] : cases) EXPECT_EQ(vx::colorKeyThreshold(tolerance), t) << int(tolerance);
 }
 
