@@ -123,7 +123,7 @@ TEST_F(NetExports, ReliableMessagesCarryIdentifiersFromFiveAndAcknowledgedOnesAr
 
     peer.send({1, 5, 0}, port);
     EXPECT_TRUE(receiveUntilMarker().empty());  // an acknowledgement is no message
-    EXPECT_EQ(pending[0].tries, vx::kAcknowledged);
+    EXPECT_EQ(pending[0].tries, 255);
     EXPECT_EQ(pending[1].tries, 1);
 
     now += 3001;
@@ -181,9 +181,15 @@ TEST_F(NetExports, ReceiverAcknowledgesEveryCopyButDeliversItOnce) {
     EXPECT_EQ(receive().result, 3);
     EXPECT_EQ(other.next()->bytes, (Bytes{1, 5, 0}));
 
-    // Once the horizon has passed, the identifier is a new message (the
-    // sender's counter came round again).
-    now += vx::kReceiveHorizonMs + 1;
+    // A copy is a repeat for 12 seconds after the last one seen (a sender's
+    // four transmissions span 9 s, and a late one restarts the 12 s)...
+    now += 12000;
+    peer.send(datagram, port);
+    EXPECT_TRUE(receiveUntilMarker().empty());
+    EXPECT_EQ(peer.next()->bytes, (Bytes{1, 5, 0}));
+    // ...after which the identifier is a new message (the sender's counter
+    // came round again).
+    now += 12001;
     peer.send(datagram, port);
     EXPECT_EQ(receive().result, 3);
 }

@@ -55,7 +55,7 @@ TEST_F(TwoLayers, ReliableMessageIsDeliveredAndItsAcknowledgementClearsThePendin
     receive(a, &result);
     EXPECT_EQ(result, -1);  // only the acknowledgement waited
     ASSERT_EQ(a.pending().size(), 1u);
-    EXPECT_EQ(a.pending().entries()[0].tries, vx::kAcknowledged);
+    EXPECT_EQ(a.pending().entries()[0].tries, 255);
     a.update();
     EXPECT_EQ(a.pending().size(), 0u);
 
@@ -83,7 +83,7 @@ TEST_F(TwoLayers, FullReceiveMemoryNeitherDeliversNorAcknowledgesSoTheSenderTrie
         EXPECT_EQ(result, -1);
         receive(a, &result);  // no acknowledgement came
         EXPECT_EQ(a.pending().entries().at(0).tries, transmission);
-        now += vx::kResendIntervalMs + 1;
+        now += 3001;  // more than the 3 s between transmissions
         a.update();
     }
     // The fourth transmission comes after the first two have been forgotten.
