@@ -32,11 +32,22 @@ ReceiveMemory::Verdict ReceiveMemory::remember(uint32_t address, uint16_t port, 
         return Verdict::Repeat;
     }
     if (index_.size() >= capacity_) return Verdict::Full;
-    auto sender = perSender_.find(senderOf(key));
-    if (sender != perSender_.end() && sender->second >= perSenderCapacity_) return Verdict::Full;
-    if (sender == perSender_.end()) sender = perSender_.emplace(senderOf(key), 0).first;
-    byAge_.push_back({key, now});
-    index_.emplace(key, std::prev(byAge_.end()));
+    const auto sender = perSender_.try_emplace(senderOf(key), 0).first;
+    // An allocation that fails leaves the memory as it was (the message is
+    // then neither delivered nor acknowledged, and comes again).
+    try {
+        if (sender->second >= perSenderCapacity_) return Verdict::Full;
+        byAge_.push_back({key, now});
+        try {
+            index_.emplace(key, std::prev(byAge_.end()));
+        } catch (...) {
+            byAge_.pop_back();
+            throw;
+        }
+    } catch (...) {
+        if (sender->second == 0) perSender_.erase(sender);
+        throw;
+    }
     ++sender->second;
     return Verdict::New;
 }
