@@ -16,6 +16,7 @@ packages=(
   ffmpeg sox imagemagick
   clang-14 libclang-rt-14-dev
   valgrind liblsan0
+  iproute2
 )
 
 missing=()

@@ -539,7 +539,9 @@ VX_API int32_t VX_CALL NET_Recv(void* Buffer, int32_t Size, const char** Host, i
 VX_API void VX_CALL NET_Update(void);
 /* Forgets every unacknowledged reliable message. */
 VX_API void VX_CALL NET_ClearAPL(void);
-/* This machine's first IPv4 address, or "". */
+/* This machine's first IPv4 address, or "". When the resolver knows only
+   loopback addresses for the machine's name (Debian answers 127.0.1.1), the
+   first interface address that is not loopback instead. */
 VX_API const char* VX_CALL NET_GetLocalIP(void);
 /* This machine's second IPv4 address, or null. */
 VX_API const char* VX_CALL NET_GetExternalIP(void);

@@ -1,20 +1,40 @@
 #include "net/address_lookups.h"
 
+#include <algorithm>
+
 #include "net/datagram.h"
-#include "platform/platform.h"
 
 namespace vx {
 
 namespace {
-bool lookUpThisMachine(platform::HostAddresses* result) {
-    const std::string name = platform::localHostName();
-    return !name.empty() && platform::lookupHost(name, result);
-}
+bool isLoopback(uint32_t address) { return (address >> 24) == 127; }
 }  // namespace
+
+AddressSource systemAddressSource() {
+    return {platform::localHostName, platform::lookupHost, platform::interfaceAddresses};
+}
+
+bool AddressLookups::lookUpThisMachine(platform::HostAddresses* result) const {
+    const std::string name = source_.hostName();
+    return !name.empty() && source_.lookupHost(name, result) && !result->addresses.empty();
+}
 
 const char* AddressLookups::localIP() {
     platform::HostAddresses found;
-    localIP_ = lookUpThisMachine(&found) ? dottedAddress(found.addresses[0]) : "";
+    if (!lookUpThisMachine(&found)) {
+        localIP_.clear();
+        return localIP_.c_str();
+    }
+    uint32_t chosen = found.addresses[0];
+    if (std::all_of(found.addresses.begin(), found.addresses.end(), isLoopback)) {
+        for (uint32_t a : source_.interfaceAddresses()) {
+            if (!isLoopback(a)) {
+                chosen = a;
+                break;
+            }
+        }
+    }
+    localIP_ = dottedAddress(chosen);
     return localIP_.c_str();
 }
 
@@ -27,7 +47,7 @@ const char* AddressLookups::externalIP() {
 
 const char* AddressLookups::hostToIP(const char* name) {
     platform::HostAddresses found;
-    if (!name || !platform::lookupHost(name, &found)) return nullptr;
+    if (!name || !source_.lookupHost(name, &found) || found.addresses.empty()) return nullptr;
     hostToIP_ = dottedAddress(found.addresses[0]);
     return hostToIP_.c_str();
 }

@@ -12,14 +12,17 @@ constexpr int kMaxDatagramsPerReceive = 1024;
 
 bool NetLayer::init() {
     free();
+    // The buffers first: when they cannot be had, the layer stays
+    // uninitialised instead of initialised without them.
+    std::vector<uint8_t> writeBuffer(kMaxDatagram), receiveBuffer(kMaxDatagram);
     if (!platform::startSockets()) return false;
     initialised_ = true;
     writeLength_ = 1;
     pending_.clear();
     socket_ = platform::kNoSocket;
     identifiers_.reset();
-    writeBuffer_.resize(kMaxDatagram);
-    receiveBuffer_.resize(kMaxDatagram);
+    writeBuffer_.swap(writeBuffer);
+    receiveBuffer_.swap(receiveBuffer);
     return true;
 }
 
@@ -79,8 +82,11 @@ int32_t NetLayer::send(const char* host, uint16_t port, bool reliable) {
     // The identifier takes a byte more than the type alone: a full write
     // buffer would not fit in one datagram, and a cut message is no message.
     if (length - 1 + kReliableHeader > kMaxDatagram) return -1;
+    // The identifier is used up only once the message is kept: a send that
+    // fails for lack of memory leaves the sequence as it was.
+    IdentifierSequence identifiers = identifiers_;
     TAPLpacket p;
-    p.identifier = identifiers_.next();
+    p.identifier = identifiers.next();
     p.time = clock_();
     p.length = static_cast<uint16_t>(length);
     p.port = port;
@@ -88,6 +94,7 @@ int32_t NetLayer::send(const char* host, uint16_t port, bool reliable) {
     p.address = to.address;
     p.data = makeReliableDatagram(p.identifier, writeBuffer_.data() + 1, length - 1);
     pending_.add(std::move(p));
+    identifiers_ = identifiers;
     const TAPLpacket& sent = pending_.entries().back();
     return platform::sendTo(socket_, sent.data.data(), sent.data.size(), to);
 }

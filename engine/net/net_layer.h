@@ -22,8 +22,10 @@ public:
     // The millisecond tick source; tests replace it to step through resends.
     using Clock = std::function<uint32_t()>;
 
-    explicit NetLayer(size_t receiveMemoryCapacity = kReceiveMemoryCapacity)
-        : received_(kReceiveHorizonMs, receiveMemoryCapacity) {}
+    // The receive memory's room for each sender's messages, and for all.
+    explicit NetLayer(size_t receivedPerSender = kReceiveMemoryPerSender,
+                      size_t receivedCapacity = kReceiveMemoryCapacity)
+        : received_(kReceiveHorizonMs, receivedPerSender, receivedCapacity) {}
     ~NetLayer() { free(); }
     NetLayer(const NetLayer&) = delete;
     NetLayer& operator=(const NetLayer&) = delete;

@@ -290,5 +290,8 @@ struct HostAddresses {
     std::vector<uint32_t> addresses;
 };
 bool lookupHost(const std::string& name, HostAddresses* result);
+// IPv4 addresses of this machine's network interfaces that are up, in the
+// system's order, loopback ones included; empty when the system does not tell.
+std::vector<uint32_t> interfaceAddresses();
 
 }  // namespace vx::platform

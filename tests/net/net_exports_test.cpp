@@ -1,14 +1,23 @@
 // The NET_ exports of the engine against a raw socket on 127.0.0.1: the
 // exact bytes on the wire, acknowledgements, resends on a stepped clock and
 // the limits of the write buffer.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/context.h"
+#include "private_network.h"
 #include "udp_peer.h"
 #include "vornix.h"
 
@@ -123,7 +132,7 @@ TEST_F(NetExports, ReliableMessagesCarryIdentifiersFromFiveAndAcknowledgedOnesAr
 
     peer.send({1, 5, 0}, port);
     EXPECT_TRUE(receiveUntilMarker().empty());  // an acknowledgement is no message
-    EXPECT_EQ(pending[0].tries, vx::kAcknowledged);
+    EXPECT_EQ(pending[0].tries, 255);
     EXPECT_EQ(pending[1].tries, 1);
 
     now += 3001;
@@ -181,9 +190,15 @@ TEST_F(NetExports, ReceiverAcknowledgesEveryCopyButDeliversItOnce) {
     EXPECT_EQ(receive().result, 3);
     EXPECT_EQ(other.next()->bytes, (Bytes{1, 5, 0}));
 
-    // Once the horizon has passed, the identifier is a new message (the
-    // sender's counter came round again).
-    now += vx::kReceiveHorizonMs + 1;
+    // A copy is a repeat for 12 seconds after the last one seen (a sender's
+    // four transmissions span 9 s, and a late one restarts the 12 s)...
+    now += 12000;
+    peer.send(datagram, port);
+    EXPECT_TRUE(receiveUntilMarker().empty());
+    EXPECT_EQ(peer.next()->bytes, (Bytes{1, 5, 0}));
+    // ...after which the identifier is a new message (the sender's counter
+    // came round again).
+    now += 12001;
     peer.send(datagram, port);
     EXPECT_EQ(receive().result, 3);
 }
@@ -223,15 +238,82 @@ TEST_F(NetExports, WriteBufferHoldsAtMost65505MessageBytesAndReliableMessagesMus
 }
 
 TEST_F(NetExports, NullHostBroadcastsPlainMessageEvenWhenReliableIsAsked) {
+    // A broadcast would leave the machine: it is sent only in a network
+    // namespace the test makes for itself, where lo is the only way out.
+    using vx::test::NetworkPlace;
+    switch (vx::test::networkPlace()) {
+    case NetworkPlace::Host: {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const vx::test::PrivateRun run =
+            vx::test::runInPrivateNetwork(std::string(info->test_suite_name()) + "." + info->name());
+        if (!run.ran) GTEST_SKIP() << run.why;
+        EXPECT_TRUE(run.passed) << run.why;
+        return;
+    }
+    case NetworkPlace::NotProvenPrivate:
+        FAIL() << "meant to run in a network namespace of its own, but still in " << vx::test::networkNamespace()
+               << ": nothing was sent";
+    case NetworkPlace::Private:
+        break;
+    }
+    for (uint32_t address : vx::platform::interfaceAddresses())
+        ASSERT_EQ(address >> 24, 127u) << "the private namespace has an interface other than loopback";
+
     compose({10, 20, 30});
-    const int32_t sent = NET_Send(nullptr, peer.port(), 1);
-    if (sent == -1) GTEST_SKIP() << "this machine has no route for broadcasts";
-    EXPECT_EQ(sent, 4);
+    ASSERT_EQ(NET_Send(nullptr, peer.port(), 1), 4);
     const auto got = peer.next();
     ASSERT_TRUE(got);
     EXPECT_EQ(got->bytes, (Bytes{0, 10, 20, 30}));
     EXPECT_EQ(got->from.port, port);
     EXPECT_EQ(net().pending().size(), 0u);
+}
+
+// Lines of the engine log naming an export's failure.
+int logLinesWith(const std::string& text) {
+    std::ifstream log("Vornix_Log.txt");
+    int count = 0;
+    for (std::string line; std::getline(log, line);) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST_F(NetExports, OutOfMemoryInsideAnExportGivesItsFailureResultAndALogLineNotAnException) {
+    // The clock is read just where a reliable message is kept (sending), remembered
+    // (receiving) or resent (updating): a clock that throws stands for an
+    // allocation failing there.
+    const char* failures[] = {"NET_Send failed: out of memory", "NET_Recv failed: out of memory",
+                              "NET_Update failed: out of memory"};
+    int before[3];
+    for (int i = 0; i < 3; ++i) before[i] = logLinesWith(failures[i]);
+    net().setClock([]() -> uint32_t { throw std::bad_alloc(); });
+
+    compose({10, 20, 30});
+    int32_t sent = 0;
+    EXPECT_NO_THROW(sent = NET_Send("127.0.0.1", peer.port(), 1));
+    EXPECT_EQ(sent, -1);
+    EXPECT_EQ(net().pending().size(), 0u);
+
+    const Bytes datagram = {2, 5, 0, 10, 20, 30};
+    peer.send(datagram, port);
+    uint8_t buffer[16];
+    const char* host = nullptr;
+    int32_t from = 0, length = 77, received = 0;
+    EXPECT_NO_THROW(received = NET_Recv(buffer, 16, &host, &from, &length));
+    EXPECT_EQ(received, -1);
+    EXPECT_EQ(length, -1);
+    EXPECT_NO_THROW(NET_Update());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(logLinesWith(failures[i]), before[i] + 1) << failures[i];
+
+    // Nothing was half done: the message was not acknowledged, so its resend
+    // is delivered, and the layer sends as before.
+    net().setClock([this] { return now; });
+    sendMarker();
+    EXPECT_TRUE(peer.takeUntil(kMarker).empty());
+    peer.send(datagram, port);
+    EXPECT_EQ(receive().message, (Bytes{10, 20, 30}));
+    EXPECT_EQ(peer.next()->bytes, (Bytes{1, 5, 0}));
+    compose({10, 20, 30});
+    EXPECT_EQ(NET_Send("127.0.0.1", peer.port(), 1), 6);
+    EXPECT_EQ(peer.next()->bytes, datagram);
 }
 
 TEST_F(NetExports, HostThatIsNoAddressIsRefusedInsteadOfBroadcast) {
@@ -318,7 +400,38 @@ TEST(NetLookups, ResolveNamesToDottedIPv4) {
     const std::string local = NET_GetLocalIP();
     uint32_t address = 0;
     EXPECT_TRUE(vx::platform::parseIPv4(local, &address)) << local;
-    EXPECT_EQ(local, NET_HostToIP(host.c_str()));
+}
+
+// The IPv4 addresses of this machine's interfaces that are up and not
+// loopback, straight from the system.
+std::vector<std::string> lanAddresses() {
+    std::vector<std::string> found;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return found;
+    for (const ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+        if (std::string(text).rfind("127.", 0) != 0) found.push_back(text);
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+TEST(NetLookups, LocalAddressIsOneALanPeerCanReachWhenTheMachineHasOne) {
+    const char* resolved = NET_HostToIP(NET_GetHost());
+    ASSERT_NE(resolved, nullptr) << "this machine's name does not resolve";
+    const std::string answer = resolved;
+    const std::vector<std::string> lan = lanAddresses();
+    const std::string local = NET_GetLocalIP();
+    if (answer.rfind("127.", 0) != 0 || lan.empty()) {
+        // The resolver knows a real address, or there is no other.
+        EXPECT_EQ(local, answer);
+    } else {
+        EXPECT_EQ(local, lan.front()) << "the resolver answered " << answer;
+    }
+    std::printf("resolver: %s; interfaces: %zu not loopback; NET_GetLocalIP: %s\n", answer.c_str(), lan.size(),
+                local.c_str());
 }
 
 }  // namespace

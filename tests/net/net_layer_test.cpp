@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "udp_peer.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -41,7 +43,7 @@ protected:
 
     uint32_t now = 50000;
     vx::NetLayer a;
-    vx::NetLayer b{2};  // a receive memory with room for two messages
+    vx::NetLayer b{2};  // a receive memory with room for two messages of each sender
     uint16_t portA = 0, portB = 0;
 };
 
@@ -53,7 +55,7 @@ TEST_F(TwoLayers, ReliableMessageIsDeliveredAndItsAcknowledgementClearsThePendin
     receive(a, &result);
     EXPECT_EQ(result, -1);  // only the acknowledgement waited
     ASSERT_EQ(a.pending().size(), 1u);
-    EXPECT_EQ(a.pending().entries()[0].tries, vx::kAcknowledged);
+    EXPECT_EQ(a.pending().entries()[0].tries, 255);
     a.update();
     EXPECT_EQ(a.pending().size(), 0u);
 
@@ -81,12 +83,36 @@ TEST_F(TwoLayers, FullReceiveMemoryNeitherDeliversNorAcknowledgesSoTheSenderTrie
         EXPECT_EQ(result, -1);
         receive(a, &result);  // no acknowledgement came
         EXPECT_EQ(a.pending().entries().at(0).tries, transmission);
-        now += vx::kResendIntervalMs + 1;
+        now += 3001;  // more than the 3 s between transmissions
         a.update();
     }
     // The fourth transmission comes after the first two have been forgotten.
     EXPECT_EQ(receive(b, &result), Bytes{2});
     EXPECT_EQ(b.received().size(), 1u);
+}
+
+TEST_F(TwoLayers, SenderFloodingPastItsCapDoesNotKeepAnotherSendersMessageOut) {
+    vx::test::UdpPeer flooder, other;
+    for (uint16_t id = 5; id < 25; ++id)
+        flooder.send({2, static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), 77}, portB);
+    int32_t result = 0;
+    // The flooder's first two messages fill its share; the rest are refused.
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(receive(b, &result), Bytes{77});
+    receive(b, &result);
+    EXPECT_EQ(result, -1);
+
+    const Bytes datagram = {2, 5, 0, 1, 2, 3};
+    other.send(datagram, portB);
+    other.send(datagram, portB);  // a resend, or a copy the network made
+    EXPECT_EQ(receive(b, &result), (Bytes{1, 2, 3}));
+    receive(b, &result);
+    EXPECT_EQ(result, -1);  // delivered once
+    for (int copy = 0; copy < 2; ++copy) {
+        const auto ack = other.next();
+        ASSERT_TRUE(ack);
+        EXPECT_EQ(ack->bytes, (Bytes{1, 5, 0}));
+    }
+    EXPECT_FALSE(other.poll());
 }
 
 }  // namespace

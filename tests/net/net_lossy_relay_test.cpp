@@ -125,11 +125,11 @@ TEST(NetLossyRelay, EveryMessageAnyTransmissionCarriedArrivesExactlyOnce) {
     for (int i = 0; i < kMessages; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GE(relay.transmissions[i], 1);
-        EXPECT_LE(relay.transmissions[i], vx::kMaxTransmissions);
+        EXPECT_LE(relay.transmissions[i], 4);
         EXPECT_EQ(delivered[i], relay.forwarded[i] > 0 ? 1 : 0);
         if (relay.forwarded[i] == 0) {
             ++lostByRelay;
-            EXPECT_EQ(relay.transmissions[i], vx::kMaxTransmissions);  // never acknowledged
+            EXPECT_EQ(relay.transmissions[i], 4);  // never acknowledged: sent four times
         }
         if (delivered[i] == 0) ++lost;
         copiesForwarded += relay.forwarded[i];

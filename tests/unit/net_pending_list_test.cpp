@@ -64,7 +64,7 @@ TEST(NetPendingList, AcknowledgementMatchesIdentifierAddressAndPortAndRemovesWit
     EXPECT_FALSE(list.acknowledge(8, 0x7F000001u, 4000));  // never sent
     EXPECT_TRUE(list.acknowledge(6, 0x7F000001u, 4001));
     EXPECT_EQ(list.entries()[1].tries, 1);
-    EXPECT_EQ(list.entries()[2].tries, vx::kAcknowledged);
+    EXPECT_EQ(list.entries()[2].tries, 255);
     const auto sent = run(list, {100});
     EXPECT_TRUE(sent[0].empty());
     EXPECT_EQ(ids(list), (std::vector<uint16_t>{5, 6, 7}));

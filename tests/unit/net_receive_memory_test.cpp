@@ -56,4 +56,45 @@ TEST(NetReceiveMemory, FullMemoryRefusesNewMessagesUntilOldOnesExpire) {
     EXPECT_EQ(memory.size(), 2u);
 }
 
+TEST(NetReceiveMemory, SenderPastItsCapIsRefusedWhileOtherSendersAreStillRemembered) {
+    ReceiveMemory memory(12000, 3);  // three messages of each sender
+    for (uint16_t id = 5; id < 105; ++id)
+        EXPECT_EQ(memory.remember(kHost, 4000, id, 0), id < 8 ? Verdict::New : Verdict::Full) << id;
+    // Another address, and another port of the same address, are other senders.
+    EXPECT_EQ(memory.remember(kHost + 1, 4000, 5, 10), Verdict::New);
+    EXPECT_EQ(memory.remember(kHost + 1, 4000, 5, 20), Verdict::Repeat);
+    EXPECT_EQ(memory.remember(kHost, 4001, 5, 20), Verdict::New);
+    EXPECT_EQ(memory.remember(kHost, 4000, 6, 30), Verdict::Repeat);  // the flooder's own repeats still count
+    EXPECT_EQ(memory.size(), 5u);
+    // Once its messages have expired the flooder has room again.
+    EXPECT_EQ(memory.remember(kHost, 4000, 200, 12031), Verdict::New);
+}
+
+TEST(NetReceiveMemory, AllSendersTogetherStayWithinTheOverallBound) {
+    ReceiveMemory memory(12000, 3, 5);
+    struct Case {
+        uint32_t address;
+        uint16_t identifier;
+        uint32_t now;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {kHost, 5, 0, Verdict::New},        {kHost, 6, 0, Verdict::New},
+        {kHost + 1, 5, 0, Verdict::New},    {kHost + 1, 6, 0, Verdict::New},
+        {kHost + 2, 5, 5000, Verdict::New},  // the fifth entry
+        {kHost + 2, 6, 5000, Verdict::Full},  // within its own cap, but over the bound
+        {kHost + 3, 5, 5000, Verdict::Full},
+        {kHost + 1, 6, 5000, Verdict::Repeat},  // kept until 17000
+        // At 12001 the entries of 0 expire, except the one seen again at 5000.
+        {kHost + 3, 5, 12001, Verdict::New},  {kHost + 3, 6, 12001, Verdict::New},
+        {kHost + 3, 7, 12001, Verdict::New},  {kHost + 3, 8, 12001, Verdict::Full},
+        {kHost, 7, 12001, Verdict::Full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.address - kHost << "/" << c.identifier << " at " << c.now);
+        EXPECT_EQ(memory.remember(c.address, 4000, c.identifier, c.now), c.verdict);
+        EXPECT_LE(memory.size(), 5u);
+    }
+}
+
 }  // namespace

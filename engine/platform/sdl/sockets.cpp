@@ -1,6 +1,8 @@
 // UDP sockets and host-name resolution (POSIX).
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -125,6 +127,18 @@ bool lookupHost(const std::string& name, HostAddresses* result) {
     }
     freeaddrinfo(list);
     return !result->addresses.empty();
+}
+
+std::vector<uint32_t> interfaceAddresses() {
+    std::vector<uint32_t> found;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return found;
+    for (const ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+        found.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr));
+    }
+    freeifaddrs(list);
+    return found;
 }
 
 }  // namespace vx::platform
