@@ -221,10 +221,14 @@ MusicStream* openMusic(AudioDevice* device, const std::string& path);
 bool playMusic(MusicStream* stream);
 // Stops the stream and takes it back to its start.
 void seekMusicToStart(MusicStream* stream);
-// Length and position in milliseconds. Once the stream has played to its
-// end the position equals the length; until then it is smaller.
-uint32_t musicLengthMs(MusicStream* stream);
-uint32_t musicPositionMs(MusicStream* stream);
+// Length and position in milliseconds, read together. Once the stream has
+// played to its end the position equals the length; until then it is smaller.
+struct MusicTimes {
+    uint32_t lengthMs = 0;
+    uint32_t positionMs = 0;
+    bool atEnd() const { return positionMs >= lengthMs; }
+};
+MusicTimes musicTimes(MusicStream* stream);
 void closeMusic(MusicStream* stream);
 
 // ---- Sockets ---------------------------------------------------------------------

@@ -8,9 +8,7 @@ namespace vx {
 
 namespace {
 
-bool reachedEnd(platform::MusicStream* stream) {
-    return platform::musicPositionMs(stream) >= platform::musicLengthMs(stream);
-}
+bool reachedEnd(platform::MusicStream* stream) { return platform::musicTimes(stream).atEnd(); }
 
 }  // namespace
 
@@ -37,7 +35,7 @@ void Music::stop() {
 }
 
 bool Music::isPlaying() const {
-    return current_ && platform::musicLengthMs(current_) > platform::musicPositionMs(current_);
+    return current_ && !reachedEnd(current_);
 }
 
 void Music::repeatCheck() {

@@ -2,7 +2,9 @@
 // check, stopped, and a second track over a first.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "core/hooks.h"
 #include "loopback_test.h"
@@ -97,6 +99,41 @@ TEST_F(MusicPlayback, ASecondTrackPlaysOverTheFirstWhichPlaysOnToItsEnd) {
     EXPECT_NEAR(tail.endOfSound(), kRate - 3 * 9600, 2);
     vx::hooks::musicRepeatCheck();
     EXPECT_TRUE(render(4800).silent());
+}
+
+// A track whose length the container does not tell (a FLAC stream with its
+// sample count cleared): its end is known only once it is reached. While it
+// plays on (rendered on another thread, as a real device does), every answer
+// of IsMusicPlaying must be yes: length and position are one reading.
+TEST_F(MusicPlayback, IsMusicPlayingNeverSaysNoWhileATrackOfUnknownLengthPlays) {
+    const std::string file = toneByFfmpeg("long.flac", 3, 1);
+    std::string flac = vx::test::readFileBytes(work.path(file));
+    ASSERT_EQ(flac.compare(0, 4, "fLaC"), 0);
+    // STREAMINFO follows the 4-byte block header; the sample count is its
+    // last 36 bits before the MD5 (bytes 13 to 17 of the block).
+    flac[8 + 13] = static_cast<char>(flac[8 + 13] & 0xF0);
+    for (int i = 14; i < 18; ++i) flac[static_cast<size_t>(8 + i)] = 0;
+    vx::test::writeFileBytes(work.path(file), flac);
+
+    PlayMusic(file.c_str(), 0);
+    ASSERT_EQ(IsMusicPlaying(), 1);
+    std::atomic<bool> done{false};
+    std::thread renderer([&] {
+        std::vector<float> out(2 * 512);
+        for (int rendered = 0; rendered < 2 * kRate; rendered += 512)
+            vx::platform::renderAudio(vx::engine().sound.device(), out.data(), 512);
+        done = true;
+    });
+    int answers = 0, noes = 0;
+    while (!done) {
+        ++answers;
+        if (!IsMusicPlaying()) ++noes;
+    }
+    renderer.join();
+    EXPECT_EQ(noes, 0) << "of " << answers;
+    EXPECT_GT(render(kRate / 10).rms(0), 0.02f);  // still playing after 2 of its 3 seconds
+    render(2 * kRate);
+    EXPECT_EQ(IsMusicPlaying(), 0);
 }
 
 TEST_F(MusicPlayback, PlaysCommonFormats) {

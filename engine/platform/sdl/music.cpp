@@ -373,22 +373,20 @@ void seekMusicToStart(MusicStream* s) {
     s->wake.notify_one();
 }
 
-uint32_t musicLengthMs(MusicStream* s) {
-    if (!s) return 0;
+MusicTimes musicTimes(MusicStream* s) {
+    MusicTimes t;
+    if (!s) return t;
+    // One reading: the position must not be taken after more has played
+    // than the length was computed from.
     std::lock_guard<std::mutex> lock(s->mutex);
     const Progress p = progress(s);
     const int64_t playedMs = p.frames * 1000 / s->rate;
     // Until the end is reached a container's length is only an estimate: the
     // position must not pass it while sound still comes.
-    const int64_t ms = p.atEnd ? playedMs : std::max(s->lengthMs, playedMs + 1);
-    return static_cast<uint32_t>(std::min<int64_t>(ms, UINT32_MAX));
-}
-
-uint32_t musicPositionMs(MusicStream* s) {
-    if (!s) return 0;
-    std::lock_guard<std::mutex> lock(s->mutex);
-    const int64_t ms = progress(s).frames * 1000 / s->rate;
-    return static_cast<uint32_t>(std::min<int64_t>(ms, UINT32_MAX));
+    const int64_t lengthMs = p.atEnd ? playedMs : std::max(s->lengthMs, playedMs + 1);
+    t.lengthMs = static_cast<uint32_t>(std::min<int64_t>(lengthMs, UINT32_MAX));
+    t.positionMs = static_cast<uint32_t>(std::min<int64_t>(playedMs, UINT32_MAX));
+    return t;
 }
 
 void closeMusic(MusicStream* s) {
