@@ -2,6 +2,12 @@
 // check, stopped, and a second track over a first.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -134,6 +140,42 @@ TEST_F(MusicPlayback, IsMusicPlayingNeverSaysNoWhileATrackOfUnknownLengthPlays) 
     EXPECT_GT(render(kRate / 10).rms(0), 0.02f);  // still playing after 2 of its 3 seconds
     render(2 * kRate);
     EXPECT_EQ(IsMusicPlaying(), 0);
+}
+
+// A "music" file that is a playlist names other files or addresses; none of
+// them is opened. A listener on loopback sees whether the address is tried.
+TEST_F(MusicPlayback, APlaylistIsNotFollowed) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/tone.wav";
+
+    toneWav("tone.wav", 0.5, 440);
+    struct Case {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"concat.mp3", "ffconcat version 1.0\nfile 'tone.wav'\n"},
+        {"local.ogg", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.5,\ntone.wav\n#EXT-X-ENDLIST\n"},
+        {"remote.ogg", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.5,\n" + url + "\n#EXT-X-ENDLIST\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        vx::test::writeFileBytes(work.path(c.file), c.text);
+        PlayMusic(c.file, 0);
+        EXPECT_TRUE(render(kRate / 2).silent());
+        StopMusic();
+    }
+    pollfd connection{listener, POLLIN, 0};
+    EXPECT_EQ(poll(&connection, 1, 200), 0) << "the playlist's address was tried";
+    close(listener);
 }
 
 TEST_F(MusicPlayback, PlaysCommonFormats) {
