@@ -50,7 +50,11 @@ int32_t Sound::loadSample(const std::string& fileName, bool fromPackage, const s
         return -1;
     }
     std::optional<std::vector<uint8_t>> bytes = readSource(fileName, fromPackage, entryName);
-    if (!bytes) return -1;  // a package failure has been shown and logged
+    if (!bytes) {
+        // A package failure has been shown and logged already.
+        if (!fromPackage) logLine("Sound \"" + fileName + "\" cannot be read.");
+        return -1;
+    }
     WavSound sound;
     WavError error = readWav(bytes->data(), bytes->size(), &sound);
     if (error != WavError::None) {

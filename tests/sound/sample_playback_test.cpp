@@ -126,6 +126,19 @@ TEST_F(SamplePlayback, PositionMovesTheSoundBetweenTheChannels) {
         }
     }
     EXPECT_EQ(countInLog("Failed to set IDirectSound3D Position!"), 1u);
+
+    // The z axis counts: two units ahead or behind is twice the reference
+    // distance away (half the level at the listener), and a stereo mix
+    // hears a source ahead louder than one as far behind.
+    auto level = [&](double z) {
+        SetSample3DPosition(s, 0, 0, z);
+        PlaySample(s);
+        return render(4800).rms(0);
+    };
+    const float atListener = level(0), ahead = level(2), behind = level(-2);
+    EXPECT_NEAR(ahead, atListener / 2, atListener * 0.01f);
+    EXPECT_LT(behind, 0.9f * ahead);
+    EXPECT_GT(behind, 0.1f * ahead);
 }
 
 TEST_F(SamplePlayback, PlaysOverlapOnVoicesThatAreReusedOnceIdle) {
@@ -189,6 +202,9 @@ TEST_F(SamplePlayback, LoadingReportsSuccessAndEveryFailure) {
         {"nodata.wav", -1, "Sound \"nodata.wav\" has no data chunk."},
         {"cut.wav", -1, "Sound \"cut.wav\" is cut short: its data chunk runs past the end of the file."},
         {"deep.wav", -1, "Sound \"deep.wav\" cannot be played: 1 channels, 22050 Hz, 24 bits."},
+        // A file that exists but whose reading fails (even for root): the
+        // process's memory from address 0.
+        {"/proc/self/mem", -1, "Sound \"/proc/self/mem\" cannot be read."},
         {"OK.WAV", 1, "Sound \"OK.WAV\" (~2 sec.) loaded successfully."},  // any letter case
     };
     for (const Case& c : cases) {
@@ -210,6 +226,21 @@ TEST_F(SamplePlayback, LoadingReportsSuccessAndEveryFailure) {
     EXPECT_EQ(x, 7.0);
     EXPECT_EQ(engine().sound.samples().size(), 2u);
     EXPECT_TRUE(render(2000).silent());
+}
+
+TEST_F(SamplePlayback, ASampleLoadedBeforeDirectSoundInitPlaysOnceTheDeviceExists) {
+    engine().sound.useDevice(vx::platform::openLoopbackAudioDevice(kRate));  // not initialised yet
+    ASSERT_FALSE(engine().sound.initialised());
+    const int32_t s = loadSquare("early.wav", 4800);
+    ASSERT_EQ(s, 0);
+    PlaySample(s);  // no sound before DirectSoundInit
+    EXPECT_TRUE(render(4800).silent());
+
+    DirectSoundInit();
+    PlaySample(s);
+    Heard h = render(9600);
+    EXPECT_EQ(h.firstSound(), 0);
+    EXPECT_EQ(h.soundLength(), 4800);
 }
 
 TEST_F(SamplePlayback, LoadsAndPlaysASampleFromAPackage) {
