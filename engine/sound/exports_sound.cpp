@@ -55,5 +55,5 @@ VX_API void VX_CALL StopMusic(void) {
 }
 
 VX_API vx_bool VX_CALL IsMusicPlaying(void) {
-    return guardExport("IsMusicPlaying", vx_bool{0}, [] { return vx_bool{engine().sound.isMusicPlaying() ? 1 : 0}; });
+    return guardExport("IsMusicPlaying", vx_bool{0}, [] { return static_cast<vx_bool>(engine().sound.isMusicPlaying() ? 1 : 0); });
 }
