@@ -243,6 +243,55 @@ TEST_F(SamplePlayback, ASampleLoadedBeforeDirectSoundInitPlaysOnceTheDeviceExist
     EXPECT_EQ(h.soundLength(), 4800);
 }
 
+// OpenAL Soft 1.19 cannot unplug a loopback device, so the loss is told by
+// the platform's connected query put in place; the device that takes its
+// place is another loopback device, made by the opener put in place.
+vx::platform::AudioDevice* lostDevice = nullptr;
+bool connectedUnlessLost(vx::platform::AudioDevice* device) { return device != lostDevice; }
+vx::platform::AudioDevice* openAnotherLoopback() { return vx::platform::openLoopbackAudioDevice(kRate); }
+
+TEST_F(SamplePlayback, ALostDeviceIsNoticedOnceAndReplacedAtTheNextTick) {
+    struct Restore {
+        ~Restore() {
+            vx::platform::setAudioConnectedQuery(nullptr);
+            engine().sound.setDeviceOpener(nullptr);
+            lostDevice = nullptr;
+        }
+    } restore;
+    vx::platform::setAudioConnectedQuery(connectedUnlessLost);
+    engine().sound.setDeviceOpener(openAnotherLoopback);
+
+    const int32_t s = loadSquare("square.wav", 4800);
+    PlaySample(s);
+    EXPECT_EQ(render(9600).soundLength(), 4800);
+    WavFormat wavFormat;
+    wavFormat.rate = kRate;
+    PlayMusic(writeWav("music.wav", wavFormat, vx::test::pcm16(vx::test::sine(2 * kRate, kRate, 300, 0.3))).c_str(), 1);
+    ASSERT_EQ(IsMusicPlaying(), 1);
+
+    lostDevice = engine().sound.device();
+    const size_t voices = vx::platform::audioVoiceCount(lostDevice);
+    for (int i = 0; i < 3; ++i) PlaySample(s);  // no voice is taken on a lost device
+    EXPECT_EQ(vx::platform::audioVoiceCount(lostDevice), voices);
+    EXPECT_EQ(countInLog("Sound device lost!"), 1u);
+    EXPECT_EQ(IsMusicPlaying(), 0);  // its feed stopped
+    EXPECT_TRUE(render(4800).silent());
+
+    vx::hooks::musicRepeatCheck();  // the once-a-second check opens a new device
+    EXPECT_NE(engine().sound.device(), lostDevice);
+    EXPECT_FALSE(engine().sound.deviceLost());
+    EXPECT_EQ(countInLog("Sound device restored."), 1u);
+    EXPECT_EQ(countInLog("Sound device lost!"), 1u);
+    EXPECT_EQ(IsMusicPlaying(), 1);  // the looped track starts again
+    EXPECT_GT(render(4800).rms(0), 0.1f);
+    StopMusic();
+
+    PlaySample(s);  // its buffer made again from the PCM the table keeps
+    Heard h = render(9600);
+    EXPECT_EQ(h.firstSound(), 0);
+    EXPECT_EQ(h.soundLength(), 4800);
+}
+
 TEST_F(SamplePlayback, LoadsAndPlaysASampleFromAPackage) {
     WavFormat wavFormat;
     wavFormat.rate = kRate;

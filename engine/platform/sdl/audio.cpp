@@ -48,6 +48,7 @@ struct AudioDevice {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
+    bool canTellDisconnect = false;  // ALC_EXT_disconnect
     LPALCGETINTEGER64VSOFT getInteger64 = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
 
@@ -99,6 +100,7 @@ AudioDevice* finishOpening(ALCdevice* alcDevice, const ALCint* attributes, bool 
     d->device = alcDevice;
     d->context = context;
     d->loopback = loopback;
+    d->canTellDisconnect = alcIsExtensionPresent(alcDevice, "ALC_EXT_disconnect");
     if (alcIsExtensionPresent(alcDevice, "ALC_SOFT_device_clock"))
         d->getInteger64 =
             reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(alcDevice, "alcGetInteger64vSOFT"));
@@ -176,12 +178,18 @@ void renderAudio(AudioDevice* d, float* frames, int frameCount) {
     }
 }
 
-void closeAudioDevice(AudioDevice* d) {
+void closeAudioDevice(AudioDevice* d, AudioDevice* heir) {
     if (!d) return;
+    ALCcontext* const previous = alcGetCurrentContext();
+    alcMakeContextCurrent(d->context);  // its objects are deleted in its own context
     while (!d->music.empty()) closeMusic(d->music.back());
-    // Only here, when the device goes (library unload, or a test's device
-    // change), is a music thread still finishing given a moment; one that
-    // does not end then (an open that never returns) is left to itself.
+    if (heir) {
+        for (MusicStream* stream : d->closing) addClosingMusic(heir, stream);
+        d->closing.clear();
+    }
+    // Without an heir (library unload, or a test's device change) a music
+    // thread still finishing is given a moment; one that does not end then
+    // (an open that never returns) is left to itself.
     const auto giveUp = std::chrono::steady_clock::now() + kClosingGrace;
     while (!reapClosingMusic(d) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -189,10 +197,25 @@ void closeAudioDevice(AudioDevice* d) {
     d->closing.clear();
     releaseAudioVoices(d);
     while (!d->buffers.empty()) deleteBuffer(d, d->buffers.back());
-    if (alcGetCurrentContext() == d->context) alcMakeContextCurrent(nullptr);
+    alcMakeContextCurrent(heir ? heir->context : previous != d->context ? previous : nullptr);
     alcDestroyContext(d->context);
     alcCloseDevice(d->device);
     delete d;
+}
+
+namespace {
+AudioConnectedQuery connectedQuery = nullptr;
+}  // namespace
+
+void setAudioConnectedQuery(AudioConnectedQuery query) { connectedQuery = query; }
+
+bool audioDeviceConnected(AudioDevice* d) {
+    if (!d) return false;
+    if (connectedQuery) return connectedQuery(d);
+    if (!d->canTellDisconnect) return true;
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(d->device, ALC_CONNECTED, 1, &connected);
+    return connected != ALC_FALSE;
 }
 
 AudioBuffer* createAudioBuffer(AudioDevice* d, const uint8_t* pcm, size_t bytes, int channels, int bits, int rate) {

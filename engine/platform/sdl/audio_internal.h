@@ -36,9 +36,6 @@ void freeClosedMusic(MusicStream* stream);
 // it holds when it ends; the library stays loaded for it.
 void abandonClosedMusic(MusicStream* stream);
 
-// A lost device: the stream decodes nothing more until it is let go again.
-void holdMusic(MusicStream* stream, bool held);
-
 // Interleaved 16-bit PCM of one or two channels from a music file.
 class PcmSource {
 public:

@@ -278,7 +278,6 @@ struct Feed {
     uint64_t generation = 0;           // counts rewinds; decoded data of an older one is dropped
     bool rewindWanted = false;
     bool playing = false;
-    bool held = false;      // the device is lost: nothing more is decoded
     bool ended = false;     // the decoder has delivered its last frame
     bool finished = false;  // ... and the source has played it
     uint64_t topUpRequested = 0;
@@ -339,7 +338,7 @@ void unqueueProcessed(Feed* s) {
 // the mutex released; a rewind or a close meanwhile makes the data stale.
 void fillBuffers(Feed* s, std::unique_lock<std::mutex>& lock) {
     std::vector<int16_t> pcm;
-    while (!s->idle.empty() && !s->ended && !s->quit && !s->rewindWanted && s->playing && !s->held) {
+    while (!s->idle.empty() && !s->ended && !s->quit && !s->rewindWanted && s->playing) {
         const uint64_t generation = s->generation;
         pcm.clear();
         lock.unlock();
@@ -366,7 +365,7 @@ void service(Feed* s, std::unique_lock<std::mutex>& lock) {
         lock.lock();
         if (!reopened) s->ended = true;
     }
-    if (s->quit || !s->playing || s->finished || s->held) return;
+    if (s->quit || !s->playing || s->finished) return;
     unqueueProcessed(s);
     if (sourceState(s) == AL_STOPPED) {
         // The queue ran dry (or the end was played): a stopped source counts
@@ -540,19 +539,12 @@ void abandonClosedMusic(MusicStream* stream) {
     delete stream;
 }
 
-void holdMusic(MusicStream* stream, bool held) {
-    Feed* s = stream->feed.get();
-    std::lock_guard<std::mutex> lock(s->mutex);
-    s->held = held;
-    s->wake.notify_one();
-}
-
 void topUpMusic(MusicStream* stream) {
     Feed* s = stream->feed.get();
     std::unique_lock<std::mutex> lock(s->mutex);
     const uint64_t request = ++s->topUpRequested;
     s->wake.notify_one();
-    s->serviced.wait_for(lock, kTopUpTimeout, [&] { return s->topUpDone >= request || s->quit || s->held; });
+    s->serviced.wait_for(lock, kTopUpTimeout, [&] { return s->topUpDone >= request || s->quit; });
 }
 
 }  // namespace vx::platform
