@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
   zlib1g-dev libjpeg62-turbo-dev
   libopenal-dev
+  libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools

@@ -199,8 +199,16 @@ AudioDevice* openLoopbackAudioDevice(int rate);
 // right, left, ...). Music streams are topped up as the rendering advances.
 void renderAudio(AudioDevice* device, float* frames, int frameCount);
 // Closes the music streams still open on the device, stops every voice, frees
-// every buffer and closes the device.
-void closeAudioDevice(AudioDevice* device);
+// every buffer and closes the device. With an heir (the device that takes
+// its place) nothing waits: music threads still finishing go to the heir.
+void closeAudioDevice(AudioDevice* device, AudioDevice* heir = nullptr);
+// False once the device has been lost (unplugged, its sound server gone):
+// ALC_CONNECTED of ALC_EXT_disconnect. A lost device never comes back; a new
+// one must be opened.
+bool audioDeviceConnected(AudioDevice* device);
+// Tests put their own answer in place of the library's (null: the library's).
+using AudioConnectedQuery = bool (*)(AudioDevice* device);
+void setAudioConnectedQuery(AudioConnectedQuery query);
 
 // PCM of 1 or 2 channels, 8-bit unsigned or 16-bit signed samples, at any
 // positive rate; a trailing partial frame is dropped. Null when refused.
@@ -235,10 +243,14 @@ MusicStream* openMusic(AudioDevice* device, const std::string& path);
 bool playMusic(MusicStream* stream);
 // Stops the stream and takes it back to its start.
 void seekMusicToStart(MusicStream* stream);
-// Length and position in milliseconds. Once the stream has played to its
-// end the position equals the length; until then it is smaller.
-uint32_t musicLengthMs(MusicStream* stream);
-uint32_t musicPositionMs(MusicStream* stream);
+// Length and position in milliseconds, read together. Once the stream has
+// played to its end the position equals the length; until then it is smaller.
+struct MusicTimes {
+    uint32_t lengthMs = 0;
+    uint32_t positionMs = 0;
+    bool atEnd() const { return positionMs >= lengthMs; }
+};
+MusicTimes musicTimes(MusicStream* stream);
 void closeMusic(MusicStream* stream);
 
 // ---- Sockets ---------------------------------------------------------------------

@@ -8,9 +8,7 @@ namespace vx {
 
 namespace {
 
-bool reachedEnd(platform::MusicStream* stream) {
-    return platform::musicPositionMs(stream) >= platform::musicLengthMs(stream);
-}
+bool reachedEnd(platform::MusicStream* stream) { return platform::musicTimes(stream).atEnd(); }
 
 }  // namespace
 
@@ -20,6 +18,8 @@ void Music::play(platform::AudioDevice* device, const std::string& fileName, boo
         return;
     }
     loop_ = loop;
+    fileName_ = fileName;
+    resumeFileName_.clear();
     platform::MusicStream* stream = platform::openMusic(device, platform::resolvePath(fileName));
     if (!stream) logLine("Error while openning MCI device!");
     if (current_) earlier_.push_back(current_);
@@ -37,7 +37,7 @@ void Music::stop() {
 }
 
 bool Music::isPlaying() const {
-    return current_ && platform::musicLengthMs(current_) > platform::musicPositionMs(current_);
+    return current_ && !reachedEnd(current_);
 }
 
 void Music::repeatCheck() {
@@ -49,6 +49,17 @@ void Music::repeatCheck() {
                                           [](platform::MusicStream* s) { return !reachedEnd(s); });
     for (auto it = finished; it != earlier_.end(); ++it) platform::closeMusic(*it);
     earlier_.erase(finished, earlier_.end());
+}
+
+void Music::deviceLost() {
+    resumeFileName_ = loop_ && current_ ? fileName_ : std::string();
+    closeAll();
+}
+
+void Music::deviceRestored(platform::AudioDevice* device) {
+    if (resumeFileName_.empty()) return;
+    const std::string fileName = resumeFileName_;
+    play(device, fileName, true);
 }
 
 void Music::closeAll() {

@@ -21,11 +21,17 @@ public:
     void repeatCheck();
     // Closes every track, the remembered one and the earlier ones.
     void closeAll();
+    // The audio device was lost: every track is closed, and a looped track
+    // is remembered to start again on the device that takes its place.
+    void deviceLost();
+    void deviceRestored(platform::AudioDevice* device);
 
 private:
     platform::MusicStream* current_ = nullptr;
     std::vector<platform::MusicStream*> earlier_;  // still playing on to their end
     bool loop_ = false;
+    std::string fileName_;         // of the remembered track
+    std::string resumeFileName_;   // a looped track cut off by a lost device
 };
 
 }  // namespace vx

@@ -22,7 +22,7 @@ struct SampleRecord {
     int32_t volume = 0;  // hundredths of a decibel: 0 full volume, -10000 silence
     double x = 0, y = 0, z = 0;
     int32_t size = 0;           // PCM bytes
-    std::vector<uint8_t> data;  // the PCM until it is uploaded to `buffer`
+    std::vector<uint8_t> data;  // the PCM, kept to upload again to a new device
     platform::AudioBuffer* buffer = nullptr;  // shared by every play of the sample
 };
 

@@ -22,7 +22,7 @@ std::optional<std::vector<uint8_t>> readSource(const std::string& fileName, bool
 Sound::~Sound() { useDevice(nullptr); }
 
 platform::AudioDevice* Sound::openDevice() {
-    if (!device_) device_ = platform::openAudioDevice();
+    if (!device_) device_ = opener_();
     return device_;
 }
 
@@ -42,6 +42,30 @@ void Sound::useDevice(platform::AudioDevice* device) {
     if (device_) platform::closeAudioDevice(device_);
     device_ = device;
     initialised_ = false;
+    lost_ = false;
+}
+
+bool Sound::deviceConnected() {
+    if (lost_) return false;
+    if (!device_ || platform::audioDeviceConnected(device_)) return true;
+    lost_ = true;
+    logLine("Sound device lost!");
+    music_.deviceLost();  // nothing more is decoded for a device that is gone
+    return false;
+}
+
+void Sound::tryNewDevice() {
+    platform::AudioDevice* fresh = opener_();
+    if (!fresh) return;
+    platform::closeAudioDevice(device_, fresh);
+    device_ = fresh;
+    lost_ = false;
+    // The buffers went with the old device; every sample is uploaded again
+    // from the PCM the table keeps when it is next played.
+    for (size_t i = 0; i < samples_.size(); ++i)
+        if (SampleRecord* r = samples_.slot(static_cast<int32_t>(i))) r->buffer = nullptr;
+    logLine("Sound device restored.");
+    music_.deviceRestored(device_);
 }
 
 int32_t Sound::loadSample(const std::string& fileName, bool fromPackage, const std::string& entryName) {
@@ -50,7 +74,11 @@ int32_t Sound::loadSample(const std::string& fileName, bool fromPackage, const s
         return -1;
     }
     std::optional<std::vector<uint8_t>> bytes = readSource(fileName, fromPackage, entryName);
-    if (!bytes) return -1;  // a package failure has been shown and logged
+    if (!bytes) {
+        // A package failure has been shown and logged already.
+        if (!fromPackage) logLine("Sound \"" + fileName + "\" cannot be read.");
+        return -1;
+    }
     WavSound sound;
     WavError error = readWav(bytes->data(), bytes->size(), &sound);
     if (error != WavError::None) {
@@ -72,9 +100,8 @@ bool Sound::upload(SampleRecord& r) {
     if (r.buffer) return true;
     r.buffer = platform::createAudioBuffer(device_, r.data.data(), r.data.size(), r.stereo ? 2 : 1, r.bits,
                                            static_cast<int>(r.rate));
-    if (!r.buffer) return false;
-    r.data = {};  // OpenAL holds the sound now
-    return true;
+    // The PCM stays: a lost device's replacement needs it again.
+    return r.buffer != nullptr;
 }
 
 void Sound::freeSample(int32_t index) {
@@ -104,7 +131,7 @@ bool Sound::samplePosition(int32_t index, double* x, double* y, double* z) {
 
 void Sound::playSample(int32_t index) {
     SampleRecord* r = samples_.sample(index);
-    if (!r || !initialised_) return;
+    if (!r || !initialised_ || !deviceConnected()) return;
     if (!upload(*r)) {
         logLine("Create Sound Buffer failed!");
         return;
@@ -122,11 +149,14 @@ void Sound::playSample(int32_t index) {
     if (!played.played) logLine("Couldn't play sample " + n + "!");
 }
 
-void Sound::playMusic(const std::string& fileName, bool loop) { music_.play(openDevice(), fileName, loop); }
+void Sound::playMusic(const std::string& fileName, bool loop) {
+    music_.play(deviceConnected() ? openDevice() : nullptr, fileName, loop);
+}
 
 void Sound::stopMusic() { music_.stop(); }
 
 void Sound::secondTick() {
+    if (initialised_ && !deviceConnected()) tryNewDevice();
     music_.repeatCheck();
     platform::reclaimAudioBuffers(device_);
 }

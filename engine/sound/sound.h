@@ -43,6 +43,11 @@ public:
 
     const SampleTable& samples() const { return samples_; }
     platform::AudioDevice* device() const { return device_; }
+    // What opens the default device; tests put their own in place.
+    using DeviceOpener = platform::AudioDevice* (*)();
+    void setDeviceOpener(DeviceOpener opener) { opener_ = opener ? opener : platform::openAudioDevice; }
+    bool deviceLost() const { return lost_; }
+
     // Puts another device (a loopback one in tests) in place of the current
     // one, which is closed with the music and samples on it; sound is then
     // uninitialised until init().
@@ -51,9 +56,16 @@ public:
 private:
     platform::AudioDevice* openDevice();
     bool upload(SampleRecord& sample);
+    // False (after logging the loss once) when the device has gone.
+    bool deviceConnected();
+    // Once a second while the device is lost: a new default device, and the
+    // samples' buffers made again on it.
+    void tryNewDevice();
 
     platform::AudioDevice* device_ = nullptr;
     bool initialised_ = false;
+    bool lost_ = false;
+    DeviceOpener opener_ = platform::openAudioDevice;
     SampleTable samples_;
     Music music_;
 };

@@ -2,7 +2,20 @@
 // check, stopped, and a second track over a first.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "core/hooks.h"
 #include "loopback_test.h"
@@ -97,6 +110,190 @@ TEST_F(MusicPlayback, ASecondTrackPlaysOverTheFirstWhichPlaysOnToItsEnd) {
     EXPECT_NEAR(tail.endOfSound(), kRate - 3 * 9600, 2);
     vx::hooks::musicRepeatCheck();
     EXPECT_TRUE(render(4800).silent());
+}
+
+// A track whose length the container does not tell (a FLAC stream with its
+// sample count cleared): its end is known only once it is reached. While it
+// plays on (rendered on another thread, as a real device does), every answer
+// of IsMusicPlaying must be yes: length and position are one reading.
+TEST_F(MusicPlayback, IsMusicPlayingNeverSaysNoWhileATrackOfUnknownLengthPlays) {
+    const std::string file = toneByFfmpeg("long.flac", 3, 1);
+    std::string flac = vx::test::readFileBytes(work.path(file));
+    ASSERT_EQ(flac.compare(0, 4, "fLaC"), 0);
+    // STREAMINFO follows the 4-byte block header; the sample count is its
+    // last 36 bits before the MD5 (bytes 13 to 17 of the block).
+    flac[8 + 13] = static_cast<char>(flac[8 + 13] & 0xF0);
+    for (int i = 14; i < 18; ++i) flac[static_cast<size_t>(8 + i)] = 0;
+    vx::test::writeFileBytes(work.path(file), flac);
+
+    PlayMusic(file.c_str(), 0);
+    ASSERT_EQ(IsMusicPlaying(), 1);
+    std::atomic<bool> done{false};
+    std::thread renderer([&] {
+        std::vector<float> out(2 * 512);
+        for (int rendered = 0; rendered < 2 * kRate; rendered += 512)
+            vx::platform::renderAudio(vx::engine().sound.device(), out.data(), 512);
+        done = true;
+    });
+    int answers = 0, noes = 0;
+    while (!done) {
+        ++answers;
+        if (!IsMusicPlaying()) ++noes;
+    }
+    renderer.join();
+    EXPECT_EQ(noes, 0) << "of " << answers;
+    EXPECT_GT(render(kRate / 10).rms(0), 0.02f);  // still playing after 2 of its 3 seconds
+    render(2 * kRate);
+    EXPECT_EQ(IsMusicPlaying(), 0);
+}
+
+// A "music" file that is a playlist names other files or addresses; none of
+// them is opened. A listener on loopback sees whether the address is tried.
+TEST_F(MusicPlayback, APlaylistIsNotFollowed) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/tone.wav";
+
+    toneWav("tone.wav", 0.5, 440);
+    struct Case {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"concat.mp3", "ffconcat version 1.0\nfile 'tone.wav'\n"},
+        {"local.ogg", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.5,\ntone.wav\n#EXT-X-ENDLIST\n"},
+        {"remote.ogg", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.5,\n" + url + "\n#EXT-X-ENDLIST\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        vx::test::writeFileBytes(work.path(c.file), c.text);
+        PlayMusic(c.file, 0);
+        EXPECT_TRUE(render(kRate / 2).silent());
+        StopMusic();
+    }
+    pollfd connection{listener, POLLIN, 0};
+    EXPECT_EQ(poll(&connection, 1, 200), 0) << "the playlist's address was tried";
+    close(listener);
+}
+
+// A Standard MIDI File of one track: an organ (program 19) holds the C
+// above middle C for half a second (96 ticks at the default 120 beats a
+// minute), then the track ends.
+std::string smallMidiFile() {
+    const std::string track = std::string("\x00\xC0\x13", 3) + std::string("\x00\x90\x48\x64", 4) +
+                              std::string("\x60\x80\x48\x40", 4) + std::string("\x00\xFF\x2F\x00", 4);
+    std::string smf = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk";
+    for (int shift : {24, 16, 8, 0}) smf += static_cast<char>(track.size() >> shift & 0xFF);
+    return smf + track;
+}
+
+// The same wrapped in a RIFF "RMID" file, after a chunk of another kind.
+std::string smallRmidFile() {
+    auto le32 = [](size_t v) {
+        std::string b;
+        for (int shift : {0, 8, 16, 24}) b += static_cast<char>(v >> shift & 0xFF);
+        return b;
+    };
+    const std::string smf = smallMidiFile();
+    std::string body = "RMID";
+    body += "INFO" + le32(3) + "abc" + std::string(1, '\0');  // odd size: padded
+    body += "data" + le32(smf.size()) + smf;
+    if (smf.size() % 2) body += '\0';
+    return "RIFF" + le32(body.size()) + body;
+}
+
+TEST_F(MusicPlayback, MidiIsChosenByContentHeardAndLoopsAndStopsLikeOtherMusic) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {{"tune.mid", smallMidiFile()}, {"tune.rmi", smallRmidFile()}, {"tune.dat", smallMidiFile()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        vx::test::writeFileBytes(work.path(c.file), c.bytes);
+        PlayMusic(c.file, 1);
+        ASSERT_EQ(IsMusicPlaying(), 1) << work.log();
+        Heard first = render(2 * kRate);
+        EXPECT_LT(first.firstSound(1e-3f), kRate / 20);
+        EXPECT_GT(first.rms(0, kRate / 10, kRate / 2), 0.01f);   // the note, on both sides
+        EXPECT_GT(first.rms(1, kRate / 10, kRate / 2), 0.01f);
+        EXPECT_LT(first.rms(0, kRate * 3 / 2), 1e-3f);           // over: the note was released
+        EXPECT_EQ(IsMusicPlaying(), 0);
+
+        vx::hooks::musicRepeatCheck();  // looped: heard again from its start
+        EXPECT_EQ(IsMusicPlaying(), 1);
+        Heard again = render(kRate / 2);
+        EXPECT_NEAR(again.rms(0, kRate / 10), first.rms(0, kRate / 10, kRate / 2), first.rms(0) * 0.2f);
+
+        StopMusic();
+        EXPECT_EQ(IsMusicPlaying(), 0);
+        EXPECT_TRUE(render(kRate / 10).silent());
+    }
+    EXPECT_EQ(countInLog("MCI device opened."), 3u);
+    EXPECT_EQ(countInLog("Error while openning MCI device!"), 0u);
+
+    // Without a sound font MIDI cannot play, and says so like any file that cannot.
+    setenv("VORNIX_SOUNDFONT", work.path("none.sf2").c_str(), 1);
+    PlayMusic("tune.mid", 0);
+    unsetenv("VORNIX_SOUNDFONT");
+    EXPECT_EQ(countInLog("Error while openning MCI device!"), 1u);
+    EXPECT_EQ(IsMusicPlaying(), 0);
+}
+
+// The engine's thread never waits for a decoder: here the looped track's
+// file has been replaced by a FIFO nobody writes to, so the decoder's thread
+// hangs in the open of the restart. StopMusic still returns at once.
+TEST_F(MusicPlayback, StopMusicDoesNotWaitForADecoderStuckInAnOpen) {
+    const std::string file = toneWav("stuck.wav", 0.25, 1000);
+    PlayMusic(file.c_str(), 1);
+    render(kRate / 2);
+    ASSERT_EQ(IsMusicPlaying(), 0);
+    const std::string path = work.path(file);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    auto unblock = [&] {  // a writer that comes and goes ends the reader's open
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        return fd >= 0;
+    };
+
+    vx::hooks::musicRepeatCheck();  // the restart reopens the file: the thread now hangs
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    // Should StopMusic wait for the thread, a watchdog ends the hang after 3 s.
+    std::mutex m;
+    std::condition_variable cv;
+    bool stopped = false;
+    std::atomic<bool> watchdogFired{false};
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(3), [&] { return stopped; })) {
+            watchdogFired = true;
+            while (!unblock()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    StopMusic();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        stopped = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(watchdogFired) << "StopMusic waited for the decoder";
+    EXPECT_EQ(IsMusicPlaying(), 0);
+    EXPECT_TRUE(render(kRate / 10).silent());
+
+    // Once the open ends the thread finishes and the next tick frees it.
+    EXPECT_TRUE(unblock());
+    for (int i = 0; i < 100 && unblock(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    vx::hooks::musicRepeatCheck();
 }
 
 TEST_F(MusicPlayback, PlaysCommonFormats) {

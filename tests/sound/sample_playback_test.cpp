@@ -126,6 +126,19 @@ TEST_F(SamplePlayback, PositionMovesTheSoundBetweenTheChannels) {
         }
     }
     EXPECT_EQ(countInLog("Failed to set IDirectSound3D Position!"), 1u);
+
+    // The z axis counts: two units ahead or behind is twice the reference
+    // distance away (half the level at the listener), and a stereo mix
+    // hears a source ahead louder than one as far behind.
+    auto level = [&](double z) {
+        SetSample3DPosition(s, 0, 0, z);
+        PlaySample(s);
+        return render(4800).rms(0);
+    };
+    const float atListener = level(0), ahead = level(2), behind = level(-2);
+    EXPECT_NEAR(ahead, atListener / 2, atListener * 0.01f);
+    EXPECT_LT(behind, 0.9f * ahead);
+    EXPECT_GT(behind, 0.1f * ahead);
 }
 
 TEST_F(SamplePlayback, PlaysOverlapOnVoicesThatAreReusedOnceIdle) {
@@ -189,6 +202,9 @@ TEST_F(SamplePlayback, LoadingReportsSuccessAndEveryFailure) {
         {"nodata.wav", -1, "Sound \"nodata.wav\" has no data chunk."},
         {"cut.wav", -1, "Sound \"cut.wav\" is cut short: its data chunk runs past the end of the file."},
         {"deep.wav", -1, "Sound \"deep.wav\" cannot be played: 1 channels, 22050 Hz, 24 bits."},
+        // A file that exists but whose reading fails (even for root): the
+        // process's memory from address 0.
+        {"/proc/self/mem", -1, "Sound \"/proc/self/mem\" cannot be read."},
         {"OK.WAV", 1, "Sound \"OK.WAV\" (~2 sec.) loaded successfully."},  // any letter case
     };
     for (const Case& c : cases) {
@@ -210,6 +226,70 @@ TEST_F(SamplePlayback, LoadingReportsSuccessAndEveryFailure) {
     EXPECT_EQ(x, 7.0);
     EXPECT_EQ(engine().sound.samples().size(), 2u);
     EXPECT_TRUE(render(2000).silent());
+}
+
+TEST_F(SamplePlayback, ASampleLoadedBeforeDirectSoundInitPlaysOnceTheDeviceExists) {
+    engine().sound.useDevice(vx::platform::openLoopbackAudioDevice(kRate));  // not initialised yet
+    ASSERT_FALSE(engine().sound.initialised());
+    const int32_t s = loadSquare("early.wav", 4800);
+    ASSERT_EQ(s, 0);
+    PlaySample(s);  // no sound before DirectSoundInit
+    EXPECT_TRUE(render(4800).silent());
+
+    DirectSoundInit();
+    PlaySample(s);
+    Heard h = render(9600);
+    EXPECT_EQ(h.firstSound(), 0);
+    EXPECT_EQ(h.soundLength(), 4800);
+}
+
+// OpenAL Soft 1.19 cannot unplug a loopback device, so the loss is told by
+// the platform's connected query put in place; the device that takes its
+// place is another loopback device, made by the opener put in place.
+vx::platform::AudioDevice* lostDevice = nullptr;
+bool connectedUnlessLost(vx::platform::AudioDevice* device) { return device != lostDevice; }
+vx::platform::AudioDevice* openAnotherLoopback() { return vx::platform::openLoopbackAudioDevice(kRate); }
+
+TEST_F(SamplePlayback, ALostDeviceIsNoticedOnceAndReplacedAtTheNextTick) {
+    struct Restore {
+        ~Restore() {
+            vx::platform::setAudioConnectedQuery(nullptr);
+            engine().sound.setDeviceOpener(nullptr);
+            lostDevice = nullptr;
+        }
+    } restore;
+    vx::platform::setAudioConnectedQuery(connectedUnlessLost);
+    engine().sound.setDeviceOpener(openAnotherLoopback);
+
+    const int32_t s = loadSquare("square.wav", 4800);
+    PlaySample(s);
+    EXPECT_EQ(render(9600).soundLength(), 4800);
+    WavFormat wavFormat;
+    wavFormat.rate = kRate;
+    PlayMusic(writeWav("music.wav", wavFormat, vx::test::pcm16(vx::test::sine(2 * kRate, kRate, 300, 0.3))).c_str(), 1);
+    ASSERT_EQ(IsMusicPlaying(), 1);
+
+    lostDevice = engine().sound.device();
+    const size_t voices = vx::platform::audioVoiceCount(lostDevice);
+    for (int i = 0; i < 3; ++i) PlaySample(s);  // no voice is taken on a lost device
+    EXPECT_EQ(vx::platform::audioVoiceCount(lostDevice), voices);
+    EXPECT_EQ(countInLog("Sound device lost!"), 1u);
+    EXPECT_EQ(IsMusicPlaying(), 0);  // its feed stopped
+    EXPECT_TRUE(render(4800).silent());
+
+    vx::hooks::musicRepeatCheck();  // the once-a-second check opens a new device
+    EXPECT_NE(engine().sound.device(), lostDevice);
+    EXPECT_FALSE(engine().sound.deviceLost());
+    EXPECT_EQ(countInLog("Sound device restored."), 1u);
+    EXPECT_EQ(countInLog("Sound device lost!"), 1u);
+    EXPECT_EQ(IsMusicPlaying(), 1);  // the looped track starts again
+    EXPECT_GT(render(4800).rms(0), 0.1f);
+    StopMusic();
+
+    PlaySample(s);  // its buffer made again from the PCM the table keeps
+    Heard h = render(9600);
+    EXPECT_EQ(h.firstSound(), 0);
+    EXPECT_EQ(h.soundLength(), 4800);
 }
 
 TEST_F(SamplePlayback, LoadsAndPlaysASampleFromAPackage) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <thread>
 
 #include "platform/sdl/audio_internal.h"
 
@@ -23,6 +24,8 @@ constexpr ALCint kStereoSources = 64;
 // How long a voice that outlived its sound (output latency) waits for the
 // next look.
 constexpr int64_t kRecheckNs = 2'000'000;
+// How long closing a device gives music threads to finish.
+constexpr auto kClosingGrace = std::chrono::seconds(2);
 // Loopback output is mixed in slices so music streams keep up.
 constexpr int kRenderSlice = 1024;
 
@@ -45,6 +48,7 @@ struct AudioDevice {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
+    bool canTellDisconnect = false;  // ALC_EXT_disconnect
     LPALCGETINTEGER64VSOFT getInteger64 = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
 
@@ -57,6 +61,7 @@ struct AudioDevice {
     std::vector<AudioBuffer*> buffers;
     size_t releasedCount = 0;
     std::vector<MusicStream*> music;
+    std::vector<MusicStream*> closing;  // closed; their threads may still be finishing
 };
 
 namespace {
@@ -95,6 +100,7 @@ AudioDevice* finishOpening(ALCdevice* alcDevice, const ALCint* attributes, bool 
     d->device = alcDevice;
     d->context = context;
     d->loopback = loopback;
+    d->canTellDisconnect = alcIsExtensionPresent(alcDevice, "ALC_EXT_disconnect");
     if (alcIsExtensionPresent(alcDevice, "ALC_SOFT_device_clock"))
         d->getInteger64 =
             reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(alcDevice, "alcGetInteger64vSOFT"));
@@ -172,15 +178,44 @@ void renderAudio(AudioDevice* d, float* frames, int frameCount) {
     }
 }
 
-void closeAudioDevice(AudioDevice* d) {
+void closeAudioDevice(AudioDevice* d, AudioDevice* heir) {
     if (!d) return;
+    ALCcontext* const previous = alcGetCurrentContext();
+    alcMakeContextCurrent(d->context);  // its objects are deleted in its own context
     while (!d->music.empty()) closeMusic(d->music.back());
+    if (heir) {
+        for (MusicStream* stream : d->closing) addClosingMusic(heir, stream);
+        d->closing.clear();
+    }
+    // Without an heir (library unload, or a test's device change) a music
+    // thread still finishing is given a moment; one that does not end then
+    // (an open that never returns) is left to itself.
+    const auto giveUp = std::chrono::steady_clock::now() + kClosingGrace;
+    while (!reapClosingMusic(d) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (MusicStream* stream : d->closing) abandonClosedMusic(stream);
+    d->closing.clear();
     releaseAudioVoices(d);
     while (!d->buffers.empty()) deleteBuffer(d, d->buffers.back());
-    if (alcGetCurrentContext() == d->context) alcMakeContextCurrent(nullptr);
+    alcMakeContextCurrent(heir ? heir->context : previous != d->context ? previous : nullptr);
     alcDestroyContext(d->context);
     alcCloseDevice(d->device);
     delete d;
+}
+
+namespace {
+AudioConnectedQuery connectedQuery = nullptr;
+}  // namespace
+
+void setAudioConnectedQuery(AudioConnectedQuery query) { connectedQuery = query; }
+
+bool audioDeviceConnected(AudioDevice* d) {
+    if (!d) return false;
+    if (connectedQuery) return connectedQuery(d);
+    if (!d->canTellDisconnect) return true;
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(d->device, ALC_CONNECTED, 1, &connected);
+    return connected != ALC_FALSE;
 }
 
 AudioBuffer* createAudioBuffer(AudioDevice* d, const uint8_t* pcm, size_t bytes, int channels, int bits, int rate) {
@@ -215,7 +250,9 @@ void releaseAudioBuffer(AudioDevice* d, AudioBuffer* b) {
 }
 
 void reclaimAudioBuffers(AudioDevice* d) {
-    if (!d || d->releasedCount == 0) return;
+    if (!d) return;
+    reapClosingMusic(d);
+    if (d->releasedCount == 0) return;
     for (Voice& v : d->voices) {
         if (v.buffer && v.buffer->released && !isPlaying(v.source)) {
             alSourcei(v.source, AL_BUFFER, 0);
@@ -288,6 +325,16 @@ void releaseAudioVoices(AudioDevice* d) {
 }
 
 void attachMusic(AudioDevice* d, MusicStream* stream) { d->music.push_back(stream); }
+
+void addClosingMusic(AudioDevice* d, MusicStream* stream) { d->closing.push_back(stream); }
+
+bool reapClosingMusic(AudioDevice* d) {
+    auto ended = std::stable_partition(d->closing.begin(), d->closing.end(),
+                                       [](MusicStream* s) { return !musicThreadEnded(s); });
+    for (auto it = ended; it != d->closing.end(); ++it) freeClosedMusic(*it);
+    d->closing.erase(ended, d->closing.end());
+    return d->closing.empty();
+}
 
 void detachMusic(AudioDevice* d, MusicStream* stream) {
     d->music.erase(std::remove(d->music.begin(), d->music.end(), stream), d->music.end());

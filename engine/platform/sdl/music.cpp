@@ -12,11 +12,17 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <cstdio>
+#include <memory>
+
+#include <dlfcn.h>
 
 #include "platform/sdl/audio_internal.h"
 
@@ -29,16 +35,56 @@ constexpr int kChunkFrames = 4096;  // about 0.1 s per buffer
 constexpr auto kIdleWait = std::chrono::milliseconds(10);
 constexpr auto kTopUpTimeout = std::chrono::seconds(5);
 
+// Every demuxer but those whose files name other files or addresses
+// (playlists, manifests, file patterns, scripts): a music file is read alone.
+const char* demuxerWhitelist() {
+    static const std::string list = [] {
+        static const char* const kFollowers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp", "rtp",
+                                                 "avisynth", "vapoursynth", "webm_dash_manifest"};
+        std::string names;
+        void* it = nullptr;
+        while (const AVInputFormat* f = av_demuxer_iterate(&it)) {
+            if (std::any_of(std::begin(kFollowers), std::end(kFollowers),
+                            [f](const char* name) { return std::strcmp(f->name, name) == 0; }))
+                continue;
+            if (!names.empty()) names += ',';
+            names += f->name;
+        }
+        return names;
+    }();
+    return list.c_str();
+}
+
 // One open file: demuxer, decoder and a converter to interleaved 16-bit PCM
 // of one or two channels at the decoder's own rate.
-class Decoder {
+class Decoder : public PcmSource {
 public:
-    ~Decoder() { close(); }
+    explicit Decoder(const std::atomic<bool>* abort) : abort_(abort) {}
+    ~Decoder() override { close(); }
 
     bool open(const std::string& path) {
         close();
         path_ = path;
-        if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) != 0) return false;
+        // The file itself, by the file protocol only: a music file that is a
+        // playlist (concat, HLS, DASH, ...) must not make FFmpeg open other
+        // files or addresses, so every open after the first is refused.
+        url_ = "file:" + path;
+        fileOpened_ = false;
+        format_ = avformat_alloc_context();
+        if (!format_) return false;
+        format_->opaque = this;
+        format_->io_open = openOnlyTheFile;
+        // A closed stream's thread gives up a slow open or read at once.
+        format_->interrupt_callback.callback = [](void* abort) {
+            return static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
+        };
+        format_->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(abort_);
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        av_dict_set(&options, "format_whitelist", demuxerWhitelist(), 0);
+        const int opened = avformat_open_input(&format_, url_.c_str(), nullptr, &options);  // frees format_ on failure
+        av_dict_free(&options);
+        if (opened != 0) return false;
         if (avformat_find_stream_info(format_, nullptr) < 0) return close(), false;
         const AVCodec* codec = nullptr;
         stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -62,7 +108,7 @@ public:
 
     // Back to the first sample. Reopening is exact for every format, where
     // seeking is not (MP3 and friends land near, not on, the start).
-    bool rewind() { return open(std::string(path_)); }
+    bool rewind() override { return open(std::string(path_)); }
 
     void close() {
         swr_free(&resampler_);
@@ -78,7 +124,7 @@ public:
 
     // Appends at least `frames` frames to `out` unless the stream ends first;
     // false once it has ended (`out` may still have received its last frames).
-    bool read(std::vector<int16_t>& out, int frames) {
+    bool read(std::vector<int16_t>& out, int frames) override {
         const size_t wanted = out.size() + static_cast<size_t>(frames) * channels_;
         while (out.size() < wanted) {
             int r = avcodec_receive_frame(codec_, frame_);
@@ -96,11 +142,24 @@ public:
         return true;
     }
 
-    int rate() const { return rate_; }
-    int channels() const { return channels_; }
-    int64_t lengthMs() const { return lengthMs_; }
+    int rate() const override { return rate_; }
+    int channels() const override { return channels_; }
+    int64_t lengthMs() const override { return lengthMs_; }
 
 private:
+    static int openOnlyTheFile(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
+                               AVDictionary** options) {
+        auto* self = static_cast<Decoder*>(s->opaque);
+        if (!self || self->fileOpened_ || (flags & AVIO_FLAG_WRITE) || self->url_ != url) return AVERROR(EPERM);
+        self->fileOpened_ = true;
+        AVDictionary* fileOptions = nullptr;
+        if (options) av_dict_copy(&fileOptions, *options, 0);
+        av_dict_set(&fileOptions, "protocol_whitelist", "file", 0);
+        const int r = avio_open2(pb, url, flags, &s->interrupt_callback, &fileOptions);
+        av_dict_free(&fileOptions);
+        return r;
+    }
+
     void feedPacket() {
         for (;;) {
             if (av_read_frame(format_, packet_) < 0) {
@@ -170,7 +229,10 @@ private:
         out.resize(start + static_cast<size_t>(std::max(n, 0)) * channels_);
     }
 
+    const std::atomic<bool>* abort_;
     std::string path_;
+    std::string url_;
+    bool fileOpened_ = false;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     SwrContext* resampler_ = nullptr;
@@ -188,18 +250,25 @@ private:
 
 }  // namespace
 
-struct MusicStream {
-    AudioDevice* device = nullptr;
-    Decoder decoder;  // the thread's alone once it runs
+namespace {
+
+// What a stream's thread and the engine's thread share. The thread holds it
+// to its end, which may come after the stream was closed (a file open or a
+// read on a slow path): OpenAL objects are then gone and never touched again.
+struct Feed {
+    std::unique_ptr<PcmSource> source;  // the thread's alone once it runs
     int rate = 0;
     int channels = 1;
     int64_t lengthMs = 0;
 
-    ALuint source = 0;
+    ALuint source_ = 0;
     std::array<ALuint, kBufferCount> buffers{};
 
+    std::atomic<bool> quit{false};   // closed: the thread ends, FFmpeg gives up waits
+    std::atomic<bool> ended_{false};  // the thread has ended
+
     // Everything below is shared with the engine's thread under `mutex`;
-    // OpenAL calls on the source happen under it too.
+    // OpenAL calls on the source happen under it too, and only while !quit.
     std::mutex mutex;
     std::condition_variable wake;      // the thread: something to do
     std::condition_variable serviced;  // loopback rendering: the thread has caught up
@@ -211,17 +280,23 @@ struct MusicStream {
     bool playing = false;
     bool ended = false;     // the decoder has delivered its last frame
     bool finished = false;  // ... and the source has played it
-    bool quit = false;
     uint64_t topUpRequested = 0;
     uint64_t topUpDone = 0;
+};
+
+}  // namespace
+
+struct MusicStream {
+    AudioDevice* device = nullptr;
+    std::shared_ptr<Feed> feed;
     std::thread thread;
 };
 
 namespace {
 
-ALint sourceState(const MusicStream* s) {
+ALint sourceState(const Feed* s) {
     ALint state = AL_INITIAL;
-    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+    alGetSourcei(s->source_, AL_SOURCE_STATE, &state);
     return state;
 }
 
@@ -232,7 +307,7 @@ struct Progress {
 
 // Called with the mutex held. A stopped source has played every buffer
 // still queued; one that has not started has played none of them.
-Progress progress(const MusicStream* s) {
+Progress progress(const Feed* s) {
     const ALint state = sourceState(s);
     Progress p;
     p.frames = s->playedFrames;
@@ -240,19 +315,19 @@ Progress progress(const MusicStream* s) {
         for (int64_t f : s->queuedFrames) p.frames += f;
     } else if (state == AL_PLAYING || state == AL_PAUSED) {
         ALint offset = 0;
-        alGetSourcei(s->source, AL_SAMPLE_OFFSET, &offset);
+        alGetSourcei(s->source_, AL_SAMPLE_OFFSET, &offset);
         p.frames += offset;
     }
     p.atEnd = s->finished || (s->ended && (s->queuedFrames.empty() || state == AL_STOPPED));
     return p;
 }
 
-void unqueueProcessed(MusicStream* s) {
+void unqueueProcessed(Feed* s) {
     ALint processed = 0;
-    alGetSourcei(s->source, AL_BUFFERS_PROCESSED, &processed);
+    alGetSourcei(s->source_, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && !s->queuedFrames.empty()) {
         ALuint id = 0;
-        alSourceUnqueueBuffers(s->source, 1, &id);
+        alSourceUnqueueBuffers(s->source_, 1, &id);
         s->playedFrames += s->queuedFrames.front();
         s->queuedFrames.pop_front();
         s->idle.push_back(id);
@@ -260,108 +335,147 @@ void unqueueProcessed(MusicStream* s) {
 }
 
 // Fills idle buffers while there is something to decode. Decoding runs with
-// the mutex released; a rewind meanwhile makes the data stale.
-void fillBuffers(MusicStream* s, std::unique_lock<std::mutex>& lock) {
+// the mutex released; a rewind or a close meanwhile makes the data stale.
+void fillBuffers(Feed* s, std::unique_lock<std::mutex>& lock) {
     std::vector<int16_t> pcm;
     while (!s->idle.empty() && !s->ended && !s->quit && !s->rewindWanted && s->playing) {
         const uint64_t generation = s->generation;
         pcm.clear();
         lock.unlock();
-        const bool more = s->decoder.read(pcm, kChunkFrames);
+        const bool more = s->source->read(pcm, kChunkFrames);
         lock.lock();
-        if (generation != s->generation || s->rewindWanted) return;
+        if (s->quit || generation != s->generation || s->rewindWanted) return;
         if (!pcm.empty()) {
             ALuint id = s->idle.back();
             s->idle.pop_back();
             alBufferData(id, s->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                          static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), s->rate);
-            alSourceQueueBuffers(s->source, 1, &id);
+            alSourceQueueBuffers(s->source_, 1, &id);
             s->queuedFrames.push_back(static_cast<int64_t>(pcm.size()) / s->channels);
         }
         if (!more) s->ended = true;
     }
 }
 
-void service(MusicStream* s, std::unique_lock<std::mutex>& lock) {
+void service(Feed* s, std::unique_lock<std::mutex>& lock) {
     if (s->rewindWanted) {
         s->rewindWanted = false;
         lock.unlock();
-        const bool reopened = s->decoder.rewind();
+        const bool reopened = s->source->rewind();
         lock.lock();
         if (!reopened) s->ended = true;
     }
-    if (!s->playing || s->finished) return;
+    if (s->quit || !s->playing || s->finished) return;
     unqueueProcessed(s);
     if (sourceState(s) == AL_STOPPED) {
         // The queue ran dry (or the end was played): a stopped source counts
         // every buffer as processed, new ones too, so start it afresh.
         unqueueProcessed(s);
-        alSourceRewind(s->source);
+        alSourceRewind(s->source_);
     }
     fillBuffers(s, lock);
-    if (!s->playing || s->rewindWanted) return;
-    if (!s->queuedFrames.empty() && sourceState(s) == AL_INITIAL) alSourcePlay(s->source);
+    if (s->quit || !s->playing || s->rewindWanted) return;
+    if (!s->queuedFrames.empty() && sourceState(s) == AL_INITIAL) alSourcePlay(s->source_);
     if (s->ended && s->queuedFrames.empty()) s->finished = true;
 }
 
-void run(MusicStream* s) {
-    std::unique_lock<std::mutex> lock(s->mutex);
-    while (!s->quit) {
-        const uint64_t request = s->topUpRequested;
-        service(s, lock);
-        s->topUpDone = request;
-        s->serviced.notify_all();
-        s->wake.wait_for(lock, kIdleWait);
+void run(std::shared_ptr<Feed> s) {
+    {
+        std::unique_lock<std::mutex> lock(s->mutex);
+        while (!s->quit) {
+            const uint64_t request = s->topUpRequested;
+            service(s.get(), lock);
+            s->topUpDone = request;
+            s->serviced.notify_all();
+            if (!s->quit) s->wake.wait_for(lock, kIdleWait);
+        }
     }
+    s->source.reset();  // the file closes on this thread, however long that takes
+    s->ended_ = true;
+}
+
+// Music files are chosen by content: MIDI (a Standard MIDI File or RIFF
+// "RMID") goes to the synthesizer, everything else to FFmpeg.
+std::unique_ptr<PcmSource> openSource(const std::string& path, const std::atomic<bool>* abort) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        uint8_t head[12];
+        const size_t n = std::fread(head, 1, sizeof head, f);
+        const bool midi = (n >= 4 && std::memcmp(head, "MThd", 4) == 0) ||
+                          (n == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "RMID", 4) == 0);
+        if (midi) {
+            // MIDI files are small; a larger one is not a MIDI file worth reading.
+            constexpr long kMaxMidiBytes = 16 << 20;
+            std::vector<uint8_t> bytes;
+            if (std::fseek(f, 0, SEEK_END) == 0) {
+                const long size = std::ftell(f);
+                if (size > 0 && size <= kMaxMidiBytes && std::fseek(f, 0, SEEK_SET) == 0) {
+                    bytes.resize(static_cast<size_t>(size));
+                    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+                }
+            }
+            std::fclose(f);
+            std::optional<std::vector<uint8_t>> smf = midiFileContents(bytes.data(), bytes.size());
+            return smf ? openMidiSource(std::move(*smf)) : nullptr;
+        }
+        std::fclose(f);
+    }
+    auto decoder = std::make_unique<Decoder>(abort);
+    if (!decoder->open(path)) return nullptr;
+    return decoder;
+}
+
+// The library stays loaded for a thread that has not ended: its code runs on.
+void keepLibraryLoaded() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&keepLibraryLoaded), &info) && info.dli_fname)
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace
 
 MusicStream* openMusic(AudioDevice* device, const std::string& path) {
     if (!device) return nullptr;
-    auto* s = new MusicStream;
-    if (!s->decoder.open(path)) {
-        delete s;
-        return nullptr;
-    }
-    s->device = device;
-    s->rate = s->decoder.rate();
-    s->channels = s->decoder.channels();
-    s->lengthMs = s->decoder.lengthMs();
+    auto feed = std::make_shared<Feed>();
+    feed->source = openSource(path, &feed->quit);
+    if (!feed->source) return nullptr;
+    feed->rate = feed->source->rate();
+    feed->channels = feed->source->channels();
+    feed->lengthMs = feed->source->lengthMs();
     alGetError();
-    alGenSources(1, &s->source);
+    alGenSources(1, &feed->source_);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    alGenBuffers(kBufferCount, feed->buffers.data());
     if (alGetError() != AL_NO_ERROR) {
-        delete s;
-        return nullptr;
-    }
-    alGenBuffers(kBufferCount, s->buffers.data());
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteSources(1, &s->source);
-        delete s;
+        alDeleteSources(1, &feed->source_);
         return nullptr;
     }
     // Music is not placed in space: it sits on the listener.
-    alSourcei(s->source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(s->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    s->idle.assign(s->buffers.begin(), s->buffers.end());
+    alSourcei(feed->source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(feed->source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    feed->idle.assign(feed->buffers.begin(), feed->buffers.end());
+    auto* s = new MusicStream;
+    s->device = device;
+    s->feed = feed;
+    s->thread = std::thread(run, std::move(feed));
     attachMusic(device, s);
-    s->thread = std::thread(run, s);
     return s;
 }
 
-bool playMusic(MusicStream* s) {
-    if (!s) return false;
+bool playMusic(MusicStream* stream) {
+    if (!stream) return false;
+    Feed* s = stream->feed.get();
     std::lock_guard<std::mutex> lock(s->mutex);
     s->playing = true;
     s->wake.notify_one();
     return true;
 }
 
-void seekMusicToStart(MusicStream* s) {
-    if (!s) return;
+void seekMusicToStart(MusicStream* stream) {
+    if (!stream) return;
+    Feed* s = stream->feed.get();
     std::lock_guard<std::mutex> lock(s->mutex);
-    alSourceRewind(s->source);           // stopped, and not yet started again
-    alSourcei(s->source, AL_BUFFER, 0);  // unqueues every buffer
+    alSourceRewind(s->source_);           // stopped, and not yet started again
+    alSourcei(s->source_, AL_BUFFER, 0);  // unqueues every buffer
     s->idle.assign(s->buffers.begin(), s->buffers.end());
     s->queuedFrames.clear();
     s->playedFrames = 0;
@@ -373,42 +487,60 @@ void seekMusicToStart(MusicStream* s) {
     s->wake.notify_one();
 }
 
-uint32_t musicLengthMs(MusicStream* s) {
-    if (!s) return 0;
+MusicTimes musicTimes(MusicStream* stream) {
+    MusicTimes t;
+    if (!stream) return t;
+    Feed* s = stream->feed.get();
+    // One reading: the position must not be taken after more has played
+    // than the length was computed from.
     std::lock_guard<std::mutex> lock(s->mutex);
     const Progress p = progress(s);
     const int64_t playedMs = p.frames * 1000 / s->rate;
     // Until the end is reached a container's length is only an estimate: the
     // position must not pass it while sound still comes.
-    const int64_t ms = p.atEnd ? playedMs : std::max(s->lengthMs, playedMs + 1);
-    return static_cast<uint32_t>(std::min<int64_t>(ms, UINT32_MAX));
+    const int64_t lengthMs = p.atEnd ? playedMs : std::max(s->lengthMs, playedMs + 1);
+    t.lengthMs = static_cast<uint32_t>(std::min<int64_t>(lengthMs, UINT32_MAX));
+    t.positionMs = static_cast<uint32_t>(std::min<int64_t>(playedMs, UINT32_MAX));
+    return t;
 }
 
-uint32_t musicPositionMs(MusicStream* s) {
-    if (!s) return 0;
-    std::lock_guard<std::mutex> lock(s->mutex);
-    const int64_t ms = progress(s).frames * 1000 / s->rate;
-    return static_cast<uint32_t>(std::min<int64_t>(ms, UINT32_MAX));
-}
-
-void closeMusic(MusicStream* s) {
-    if (!s) return;
+// Hands the close to the stream's thread: the engine's thread silences the
+// stream and frees its OpenAL objects at once, and never waits for a decoder
+// that is busy opening or reading; the device frees the rest once the thread
+// has ended.
+void closeMusic(MusicStream* stream) {
+    if (!stream) return;
+    Feed* s = stream->feed.get();
     {
         std::lock_guard<std::mutex> lock(s->mutex);
         s->quit = true;
+        alSourceStop(s->source_);
+        alSourcei(s->source_, AL_BUFFER, 0);
+        alDeleteSources(1, &s->source_);
+        alDeleteBuffers(kBufferCount, s->buffers.data());
+        alGetError();
         s->wake.notify_one();
+        s->serviced.notify_all();
     }
-    s->thread.join();
-    alSourceStop(s->source);
-    alSourcei(s->source, AL_BUFFER, 0);
-    alDeleteSources(1, &s->source);
-    alDeleteBuffers(kBufferCount, s->buffers.data());
-    alGetError();
-    detachMusic(s->device, s);
-    delete s;
+    detachMusic(stream->device, stream);
+    addClosingMusic(stream->device, stream);
 }
 
-void topUpMusic(MusicStream* s) {
+bool musicThreadEnded(const MusicStream* stream) { return stream->feed->ended_; }
+
+void freeClosedMusic(MusicStream* stream) {
+    stream->thread.join();  // it has ended: returns at once
+    delete stream;
+}
+
+void abandonClosedMusic(MusicStream* stream) {
+    keepLibraryLoaded();
+    stream->thread.detach();  // it keeps its Feed and frees it when it ends
+    delete stream;
+}
+
+void topUpMusic(MusicStream* stream) {
+    Feed* s = stream->feed.get();
     std::unique_lock<std::mutex> lock(s->mutex);
     const uint64_t request = ++s->topUpRequested;
     s->wake.notify_one();
