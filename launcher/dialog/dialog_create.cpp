@@ -38,7 +38,13 @@ LauncherDialog::LauncherDialog(LauncherOptions options, QWidget* parent)
 
     buildControls();
     connectHandlers();
-    guarded([this] { FormCreate(); });
+    try {
+        FormCreate();
+        filled_ = true;
+    } catch (const IoError& error) {
+        fillingError_ = QString::fromStdString(error.what());
+        options_.showError(fillingError_);
+    }
     Timer1->start();
 }
 
@@ -61,7 +67,6 @@ void LauncherDialog::setSetting(const char* key, const QString& value) { setting
 void LauncherDialog::FormCreate() {
     setWindowTitle("Korvala 5.0.1.004");
     settings_ = folder_.readSettings();
-    settingsLoaded_ = true;
     folder_.readLanguage(toFileName(settingText("Lang")), texts_);
 
     currentType_ = static_cast<int16_t>(settingInteger("LocomotiveType"));
