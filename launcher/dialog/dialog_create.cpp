@@ -48,7 +48,15 @@ LauncherDialog::LauncherDialog(LauncherOptions options, QWidget* parent)
     Timer1->start();
 }
 
-LauncherDialog::~LauncherDialog() = default;
+// Destroying the children moves the focus and empties lists, which makes them
+// signal; a handler run then would find this dialog half destroyed. So a dialog
+// still shown closes first (saving as any close does), and then every handler
+// is cut off before members and children go.
+LauncherDialog::~LauncherDialog() {
+    if (isVisible()) close();
+    Timer1->stop();
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 void LauncherDialog::guarded(const std::function<void()>& handler) {
     try {

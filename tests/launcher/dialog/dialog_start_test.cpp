@@ -38,6 +38,7 @@ private slots:
     void missingProgramsFailSilently();
     void theTapeDecoderStartsInTheSimulatorsFolder();
     void settingsThatWereNotReadAreNotWritten();
+    void destroyingAShownDialogClosesItFirst();
     void anUnfinishedFillingNeverWritesTheSettings_data();
     void anUnfinishedFillingNeverWritesTheSettings();
 };
@@ -152,6 +153,32 @@ void DialogStartTest::settingsThatWereNotReadAreNotWritten() {
     QCOMPARE(d.errors->size(), 1);
     QVERIFY2(d.errors->first().contains("not written"), qPrintable(d.errors->first()));
     QVERIFY(!QFile::exists(folder.file("Settings.ini")));
+}
+
+// Leaving a focused box that holds a list entry's name selects that entry and
+// runs its handler; while the dialog is being destroyed that would run on a
+// half-destroyed object (the sanitizer build sees it). The dialog closes first,
+// saving as a close does, and no handler runs after that.
+void DialogStartTest::destroyingAShownDialogClosesItFirst() {
+    SampleFolder folder;
+    DialogUnderTest d = openDialog(folder);
+    d.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.dialog.get()));
+    d.get<QLineEdit>("HourEdit")->setText("11");
+    QLineEdit* name = d.get<QComboBox>("ComboBox1")->lineEdit();
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    name->selectAll();
+    QTest::keyClicks(name, "ED4m");  // typed, not chosen: the list still points at M62
+    QCOMPARE(d.get<QComboBox>("LocNumComboBox")->currentText(), folder.listing("data/ed4m").first());
+    QVERIFY(d.dialog->isVisible());
+
+    d.dialog.reset();
+    const QStringList written = folder.settingsLines();
+    QVERIFY(written.contains("Hour=11"));
+    QVERIFY(written.contains("LocomotiveType=3154"));
+    QVERIFY(written.contains("LocNum=" + folder.listing("data/ed4m").first()));
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
 }
 
 // Whatever stops the filling at start-up, the boxes hold design values, not the
