@@ -23,6 +23,13 @@ namespace {
 
 QString number(int32_t value) { return QString::number(value); }
 
+// The direction entry for a stored `Route` value (1 forward, 2 back), -1 for
+// none. In 64 bits: the lowest 32-bit value minus 1 does not fit in 32.
+int directionIndex(int32_t route, int count) {
+    const int64_t index = static_cast<int64_t>(route) - 1;
+    return index >= 0 && index < count ? static_cast<int>(index) : -1;
+}
+
 }  // namespace
 
 LauncherDialog::LauncherDialog(LauncherOptions options, QWidget* parent)
@@ -145,7 +152,7 @@ void LauncherDialog::fillBoxesFromSettings() {
     TMPressureEdit->setText(settingText("TMPressure"));
     Edit1->setText(QString::fromStdString(formatFixed(settingReal("TMdensity"), 1)));
     startRoute_ = settingInteger("Route");
-    RouteComboBox->setCurrentIndex(startRoute_ - 1);
+    RouteComboBox->setCurrentIndex(directionIndex(startRoute_, RouteComboBox->count()));
     // Set before face culling: both at 1 leave only face culling checked.
     CompatibilityCheckBox->setChecked(settingInteger("WeakComputer") != 0);
     MipMappingCheckBox->setChecked(settingInteger("MipMapping") != 0);
@@ -203,7 +210,7 @@ void LauncherDialog::applyLanguageTexts() {
     for (int i = 0; i < 4 && i < ScenariesComboBox->count(); ++i) ScenariesComboBox->setItemText(i, text(52 + i));
 
     wheelLabelText_ = text(14);
-    RouteComboBox->setCurrentIndex(startRoute_ - 1);
+    RouteComboBox->setCurrentIndex(directionIndex(startRoute_, RouteComboBox->count()));
     ScenariesComboBox->setCurrentIndex(0);
 }
 
