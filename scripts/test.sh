@@ -33,10 +33,11 @@ bash scripts/with-display.sh bash -c '
 if [ "${VX_SKIP_SANITIZERS:-0}" != 1 ]; then
   step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_LAUNCHER=ON >/dev/null
-  cmake --build build-asan -j"$jobs" --target vx_unit_tests korvala_core_tests
+  cmake --build build-asan -j"$jobs" --target vx_unit_tests korvala_core_tests korvala_dialog_tests
   export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
   ctest --test-dir build-asan --output-on-failure -L unit -j"$jobs"
   build-asan/tests/launcher/korvala_core_tests --gtest_brief=1
+  QT_QPA_PLATFORM=offscreen build-asan/tests/launcher/korvala_dialog_tests
   unset ASAN_OPTIONS UBSAN_OPTIONS
 fi
 

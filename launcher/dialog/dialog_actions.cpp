@@ -68,24 +68,31 @@ void LauncherDialog::storeSettings() {
     setSetting("Lang", LangComboBox->currentText());
 }
 
-// A table that was never read is never written: it would replace a file the
-// launcher could not read with an empty one.
-void LauncherDialog::saveSettings() {
-    if (!settingsLoaded_)
-        throw IoError(folder_.path(kSettingsFile) + ": was not read at start, so it is not written");
-    folder_.writeSettings(settings_);
+// Said in both languages: the language file may be what is missing.
+QString LauncherDialog::unfilledMessage() const {
+    return QString("Korvala could not read everything it needs at start-up (%1), so Settings.ini is not written and "
+                   "the simulator is not started. Correct that file and open Korvala again.\n\n"
+                   "Korvala не смог прочитать при запуске всё необходимое (%1), поэтому Settings.ini не записан и "
+                   "тренажёр не запущен. Исправьте этот файл и откройте Korvala снова.")
+        .arg(fillingError_);
 }
 
 void LauncherDialog::Button1Click() {
+    if (!filled_) {
+        options_.showError(unfilledMessage());
+        return;
+    }
     storeSettings();
-    saveSettings();
+    folder_.writeSettings(settings_);
     startProgram(options_.folder, "KorvalaRun.exe");
 }
 
+// A dialog whose filling stopped shows design values, not the user's: closing
+// it leaves the file as it is.
 void LauncherDialog::FormDestroy() {
-    if (!settingsLoaded_) return;
+    if (!filled_) return;
     storeSettings();
-    saveSettings();
+    folder_.writeSettings(settings_);
 }
 
 void LauncherDialog::closeEvent(QCloseEvent* event) {

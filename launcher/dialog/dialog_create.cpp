@@ -23,6 +23,13 @@ namespace {
 
 QString number(int32_t value) { return QString::number(value); }
 
+// The direction entry for a stored `Route` value (1 forward, 2 back), -1 for
+// none. In 64 bits: the lowest 32-bit value minus 1 does not fit in 32.
+int directionIndex(int32_t route, int count) {
+    const int64_t index = static_cast<int64_t>(route) - 1;
+    return index >= 0 && index < count ? static_cast<int>(index) : -1;
+}
+
 }  // namespace
 
 LauncherDialog::LauncherDialog(LauncherOptions options, QWidget* parent)
@@ -38,11 +45,25 @@ LauncherDialog::LauncherDialog(LauncherOptions options, QWidget* parent)
 
     buildControls();
     connectHandlers();
-    guarded([this] { FormCreate(); });
+    try {
+        FormCreate();
+        filled_ = true;
+    } catch (const IoError& error) {
+        fillingError_ = QString::fromStdString(error.what());
+        options_.showError(fillingError_);
+    }
     Timer1->start();
 }
 
-LauncherDialog::~LauncherDialog() = default;
+// Destroying the children moves the focus and empties lists, which makes them
+// signal; a handler run then would find this dialog half destroyed. So a dialog
+// still shown closes first (saving as any close does), and then every handler
+// is cut off before members and children go.
+LauncherDialog::~LauncherDialog() {
+    if (isVisible()) close();
+    Timer1->stop();
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 void LauncherDialog::guarded(const std::function<void()>& handler) {
     try {
@@ -61,7 +82,6 @@ void LauncherDialog::setSetting(const char* key, const QString& value) { setting
 void LauncherDialog::FormCreate() {
     setWindowTitle("Korvala 5.0.1.004");
     settings_ = folder_.readSettings();
-    settingsLoaded_ = true;
     folder_.readLanguage(toFileName(settingText("Lang")), texts_);
 
     currentType_ = static_cast<int16_t>(settingInteger("LocomotiveType"));
@@ -132,7 +152,7 @@ void LauncherDialog::fillBoxesFromSettings() {
     TMPressureEdit->setText(settingText("TMPressure"));
     Edit1->setText(QString::fromStdString(formatFixed(settingReal("TMdensity"), 1)));
     startRoute_ = settingInteger("Route");
-    RouteComboBox->setCurrentIndex(startRoute_ - 1);
+    RouteComboBox->setCurrentIndex(directionIndex(startRoute_, RouteComboBox->count()));
     // Set before face culling: both at 1 leave only face culling checked.
     CompatibilityCheckBox->setChecked(settingInteger("WeakComputer") != 0);
     MipMappingCheckBox->setChecked(settingInteger("MipMapping") != 0);
@@ -190,7 +210,7 @@ void LauncherDialog::applyLanguageTexts() {
     for (int i = 0; i < 4 && i < ScenariesComboBox->count(); ++i) ScenariesComboBox->setItemText(i, text(52 + i));
 
     wheelLabelText_ = text(14);
-    RouteComboBox->setCurrentIndex(startRoute_ - 1);
+    RouteComboBox->setCurrentIndex(directionIndex(startRoute_, RouteComboBox->count()));
     ScenariesComboBox->setCurrentIndex(0);
 }
 

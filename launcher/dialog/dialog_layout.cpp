@@ -92,6 +92,10 @@ void LauncherDialog::buildMainPage(QWidget* page) {
     ComboBox1 = list(page, "ComboBox1", 6, 6, 120);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // Names are looked up exactly as typed: Qt's default completer would
+    // complete "CHS4" to a longer name and, on Enter or leaving the box, take
+    // an entry that matches in another letter case.
+    ComboBox1->setCompleter(nullptr);
     Label9 = label(page, "Label9", "№", 132, 8, 14);
     LocNumComboBox = list(page, "LocNumComboBox", 146, 6, 96);
     LangComboBox = list(page, "LangComboBox", 280, 6, 126);

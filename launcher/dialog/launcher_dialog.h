@@ -106,7 +106,7 @@ private:
     void applyScenario(const ScenarioLine& line);
     void unlockScenarioBoxes();
     void storeSettings();
-    void saveSettings();
+    QString unfilledMessage() const;
     bool backDirection() const;
     QString text(int number) const;
     QString settingText(const char* key) const;
@@ -117,7 +117,10 @@ private:
     LauncherOptions options_;
     SimulatorFolder folder_;
     SettingsTable settings_;
-    bool settingsLoaded_ = false;
+    // The boxes hold the user's settings only once the filling at creation has
+    // run to its end; until then the settings file is never written.
+    bool filled_ = false;
+    QString fillingError_;  // what stopped the filling
     LanguageTexts texts_;
     int16_t currentType_ = 0;
     QString currentRoutePath_;

@@ -102,6 +102,9 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("Cyrillic text") << "student" << "student=Сидоров" << "Edit2" << "Сидоров";
     QTest::newRow("direction back") << "Route" << "Route=2" << "RouteComboBox" << "Обратно";
     QTest::newRow("direction out of range") << "Route" << "Route=7" << "RouteComboBox" << "";
+    QTest::newRow("direction 0") << "Route" << "Route=0" << "RouteComboBox" << "";
+    QTest::newRow("direction at the lowest integer") << "Route" << "Route=-2147483648" << "RouteComboBox" << "";
+    QTest::newRow("direction at the highest integer") << "Route" << "Route=2147483647" << "RouteComboBox" << "";
     QTest::newRow("both options at 1") << "WeakComputer" << "WeakComputer=1" << "CompatibilityCheckBox"
                                        << "unchecked";
     QTest::newRow("no air for a driver") << "NoAir" << "NoAir=1" << "NoAirCheckBox" << "checked";

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -43,6 +44,8 @@ class DialogHandlersTest : public QObject {
 private slots:
     void locomotiveChangeLoadsItsPictureWheelsAndNumbers();
     void typingAnUnknownNameKeepsTheLocomotive();
+    void aTypedNameIsLookedUpAsTyped_data();
+    void aTypedNameIsLookedUpAsTyped();
     void wagonCountShowsTheAxles();
     void trainKindRefillsTheWagonsAndTheWeightBox();
     void routeChangeTakesTheStationOfTheDirection();
@@ -95,6 +98,45 @@ void DialogHandlersTest::typingAnUnknownNameKeepsTheLocomotive() {
     QCOMPARE(d.get<QComboBox>("LocNumComboBox")->currentIndex(), 0);
     d.dialog->close();
     QVERIFY(folder.settingsLines().contains("LocomotiveType=3154"));
+}
+
+// The name typed is the name looked up: no completion to a longer name, no
+// match in another letter case, neither while typing nor on Enter.
+void DialogHandlersTest::aTypedNameIsLookedUpAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("type");    // LocomotiveType saved
+    QTest::addColumn<QString>("folder");  // whose first number is saved
+    QTest::newRow("prefix of a name listed before it") << "CHS4" << "523" << "data/chs4";
+    QTest::newRow("whole name") << "CHS4t" << "621" << "data/chs4t";
+    QTest::newRow("other letter case keeps the locomotive") << "chs4t" << "1462" << "data/m62";
+}
+
+void DialogHandlersTest::aTypedNameIsLookedUpAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, type);
+    QFETCH(QString, folder);
+    SampleFolder sample;
+    sample.writeText("locos.ini", {"CHS2K", "CHS4t", "CHS4", "M62", "ED4m"});
+    QDir().mkpath(sample.file("data/chs4/0415"));
+    DialogUnderTest d = openDialog(sample);
+    QComboBox* box = d.get<QComboBox>("ComboBox1");
+    QCOMPARE(box->currentText(), QString("M62"));
+    QLineEdit* name = box->lineEdit();
+    // Typed as the user types: into the focused box of the active window.
+    d.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.dialog.get()));
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    name->selectAll();
+    QTest::keyClicks(name, typed);
+    QCOMPARE(box->currentText(), typed);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(box->currentText(), typed);
+    d.get<QPushButton>("Button1")->click();
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+    const QStringList saved = sample.settingsLines();
+    QVERIFY2(saved.contains("LocomotiveType=" + type), qPrintable(saved.filter("LocomotiveType").join(' ')));
+    QCOMPARE(saved.filter(QRegularExpression("^LocNum=")), QStringList({"LocNum=" + sample.listing(folder).first()}));
 }
 
 void DialogHandlersTest::wagonCountShowsTheAxles() {

@@ -38,6 +38,9 @@ private slots:
     void missingProgramsFailSilently();
     void theTapeDecoderStartsInTheSimulatorsFolder();
     void settingsThatWereNotReadAreNotWritten();
+    void destroyingAShownDialogClosesItFirst();
+    void anUnfinishedFillingNeverWritesTheSettings_data();
+    void anUnfinishedFillingNeverWritesTheSettings();
 };
 
 void DialogStartTest::startingWritesEveryKeyFromItsControlAndRunsTheSimulator() {
@@ -150,6 +153,98 @@ void DialogStartTest::settingsThatWereNotReadAreNotWritten() {
     QCOMPARE(d.errors->size(), 1);
     QVERIFY2(d.errors->first().contains("not written"), qPrintable(d.errors->first()));
     QVERIFY(!QFile::exists(folder.file("Settings.ini")));
+}
+
+// Leaving a focused box that holds a list entry's name selects that entry and
+// runs its handler; while the dialog is being destroyed that would run on a
+// half-destroyed object (the sanitizer build sees it). The dialog closes first,
+// saving as a close does, and no handler runs after that.
+void DialogStartTest::destroyingAShownDialogClosesItFirst() {
+    SampleFolder folder;
+    DialogUnderTest d = openDialog(folder);
+    d.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.dialog.get()));
+    d.get<QLineEdit>("HourEdit")->setText("11");
+    QLineEdit* name = d.get<QComboBox>("ComboBox1")->lineEdit();
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    name->selectAll();
+    QTest::keyClicks(name, "ED4m");  // typed, not chosen: the list still points at M62
+    QCOMPARE(d.get<QComboBox>("LocNumComboBox")->currentText(), folder.listing("data/ed4m").first());
+    QVERIFY(d.dialog->isVisible());
+
+    d.dialog.reset();
+    const QStringList written = folder.settingsLines();
+    QVERIFY(written.contains("Hour=11"));
+    QVERIFY(written.contains("LocomotiveType=3154"));
+    QVERIFY(written.contains("LocNum=" + folder.listing("data/ed4m").first()));
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+}
+
+// Whatever stops the filling at start-up, the boxes hold design values, not the
+// user's: neither closing nor Start may write them over the settings file.
+void DialogStartTest::anUnfinishedFillingNeverWritesTheSettings_data() {
+    QTest::addColumn<QString>("missing");      // file removed before the start
+    QTest::addColumn<QString>("settingsLine");  // or a settings line that stops the filling
+    QTest::addColumn<QString>("reported");      // what the start-up message names
+    QTest::addColumn<bool>("start");            // Start, otherwise close
+    const struct {
+        const char* name;
+        const char* missing;
+        const char* settingsLine;
+        const char* reported;
+    } cases[] = {
+        {"settings file", "Settings.ini", "", "Settings.ini"},
+        {"language file", "lang/Russian.lng", "", "Russian.lng"},
+        {"empty Lang", "", "Lang=", "lang"},
+        {"locomotive picture", "logo_m62.jpg", "", "logo_m62.jpg"},
+        {"locos.ini", "locos.ini", "", "locos.ini"},
+    };
+    for (const auto& c : cases)
+        for (bool start : {false, true})
+            QTest::addRow("%s, %s", c.name, start ? "Start" : "close")
+                << c.missing << c.settingsLine << c.reported << start;
+}
+
+void DialogStartTest::anUnfinishedFillingNeverWritesTheSettings() {
+    QFETCH(QString, missing);
+    QFETCH(QString, settingsLine);
+    QFETCH(QString, reported);
+    QFETCH(bool, start);
+    SampleFolder folder;
+    folder.writeStandIn("KorvalaRun.exe", "started.txt");
+    folder.writeStandIn("strips/project1.exe", "strip.txt");
+    if (!settingsLine.isEmpty()) folder.changeSettings({{settingsLine.section('=', 0, 0), settingsLine}});
+    if (!missing.isEmpty()) QVERIFY(QFile::remove(folder.file(missing)));
+    const bool hadSettings = QFile::exists(folder.file("Settings.ini"));
+    const QByteArray before = folder.readBytes("Settings.ini");
+
+    DialogUnderTest d = openDialog(folder);
+    QCOMPARE(d.errors->size(), 1);
+    QVERIFY2(d.errors->first().contains(reported), qPrintable(d.errors->first()));
+    const QString startUpError = d.errors->first();
+    d.errors->clear();
+    d.get<QLineEdit>("HourEdit")->setText("9");
+
+    if (start) {
+        d.get<QPushButton>("Button1")->click();
+        QCOMPARE(d.errors->size(), 1);
+        const QString refusal = d.errors->first();
+        QVERIFY2(refusal.contains("Settings.ini is not written") && refusal.contains("simulator is not started") &&
+                     refusal.contains(startUpError) && refusal.contains("Settings.ini не записан"),
+                 qPrintable(refusal));
+        // The tape decoder, started after, is seen to run; the simulator never was.
+        d.get<QPushButton>("Button2")->click();
+        QTRY_VERIFY(!readMarker(folder, "strip.txt").isEmpty());
+        QVERIFY(!QFile::exists(folder.file("started.txt")));
+        d.errors->clear();
+    }
+    d.dialog->close();
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));  // closing says nothing
+    d.dialog.reset();
+    QCOMPARE(QFile::exists(folder.file("Settings.ini")), hadSettings);
+    QCOMPARE(folder.readBytes("Settings.ini"), before);
+    QCOMPARE(QDir(folder.path()).entryList({"Settings.ini*"}).size(), hadSettings ? 1 : 0);
 }
 
 KORVALA_REGISTER_TEST(DialogStartTest);
