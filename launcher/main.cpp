@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
 
     korvala::LauncherOptions options;
     options.folder = QDir::currentPath();
-    options.updateServer = qEnvironmentVariable(korvala::kUpdateServerVariable);
+    options.updateServer = korvala::configuredUpdateServer(options.folder);
     korvala::LauncherDialog dialog(options);
     dialog.show();
     return QApplication::exec();

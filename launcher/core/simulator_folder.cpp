@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/file_io.h"
+#include "core/korvala_settings.h"
 #include "core/text_rules.h"
 
 namespace korvala {
@@ -63,6 +64,16 @@ ScenarioLine SimulatorFolder::readScenario(std::string_view route, std::string_v
     // One step only, so a saved game that names itself cannot loop.
     if (isSavedGame(entry)) line = firstLine(readFile(scenarioPath(route, cp1251ToUtf8(line))));
     return ScenarioLine::parse(line);
+}
+
+std::optional<std::string> SimulatorFolder::updateServer() const {
+    const std::string file = path(kKorvalaSettingsFile);
+    if (!isFile(file)) return std::nullopt;
+    try {
+        return iniValue(readFile(file), kUpdateSection, kUpdateServerKey);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
 }
 
 std::vector<std::string> SimulatorFolder::wagonTypes(bool freight) const {

@@ -48,6 +48,10 @@ public:
     // scenario file (in the same folder) whose first line counts instead.
     ScenarioLine readScenario(std::string_view route, std::string_view entry) const;
 
+    // The file server named in "Korvala.ini"; nothing when the file or the key
+    // is missing or the file cannot be read (the version check is silent).
+    std::optional<std::string> updateServer() const;
+
     std::vector<std::string> wagonTypes(bool freight) const;
     std::vector<std::string> locomotiveNumbers(std::string_view locomotiveFolder) const;
 

@@ -33,6 +33,7 @@ class VersionCheck;
 struct LauncherOptions {
     QString folder;        // the simulator's folder, the launcher's working directory
     QString updateServer;  // "http://host[:port]" of the product's file server; empty: no check
+                           // (the program takes configuredUpdateServer())
     std::function<std::vector<DisplayMode>()> displayModes;  // default: the system's
     std::function<void(const QString&)> showError;           // default: a message box
 };

@@ -6,7 +6,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "core/simulator_folder.h"
+#include "dialog/qt_text.h"
+
 namespace korvala {
+
+QString configuredUpdateServer(const QString& simulatorFolder) {
+    if (qEnvironmentVariableIsSet(kUpdateServerVariable)) return qEnvironmentVariable(kUpdateServerVariable);
+    const std::optional<std::string> server = SimulatorFolder(toFileName(simulatorFolder)).updateServer();
+    return server ? fromFileText(*server) : QString();
+}
 
 VersionCheck::VersionCheck(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {}
 

@@ -12,9 +12,14 @@ class QNetworkReply;
 namespace korvala {
 
 inline constexpr char kNextVersionPath[] = "/versions/5.0.2.txt";
-// Where the server's address comes from ("http://host[:port]"; a bare host
-// means http).
+// Overrides the server named in "Korvala.ini" ("http://host[:port]"; a bare
+// host means http).
 inline constexpr char kUpdateServerVariable[] = "KORVALA_UPDATE_SERVER";
+
+// The file server to ask: the variable when it is set (set but empty: no
+// check), otherwise "Server" of section "Update" in "Korvala.ini" in the
+// simulator's folder; empty, so no check, when neither names one.
+QString configuredUpdateServer(const QString& simulatorFolder);
 
 class VersionCheck : public QObject {
     Q_OBJECT

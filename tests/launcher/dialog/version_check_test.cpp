@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "dialog/version_check.h"
 #include "dialog_test_support.h"
@@ -50,6 +51,28 @@ private:
     QByteArray buffer_;
 };
 
+// Sets or removes an environment variable for the life of the object.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const std::optional<QByteArray>& value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name)) saved_ = qgetenv(name);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvironmentVariable() {
+        if (saved_)
+            qputenv(name_, *saved_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<QByteArray> saved_;
+};
+
 }  // namespace
 
 class VersionCheckTest : public QObject {
@@ -58,6 +81,8 @@ private slots:
     void theButtonShowsOnlyForANonEmptyFile_data();
     void theButtonShowsOnlyForANonEmptyFile();
     void noServerOrNoAnswerLeavesTheButtonHidden();
+    void theServerComesFromTheVariableOrKorvalaIni_data();
+    void theServerComesFromTheVariableOrKorvalaIni();
     void theButtonBlinks();
 };
 
@@ -115,6 +140,44 @@ void VersionCheckTest::noServerOrNoAnswerLeavesTheButtonHidden() {
     QVERIFY(finished.wait(15000));
     QCOMPARE(finished.first().first().toBool(), false);
     QCOMPARE(silent.requests.size(), 1);
+}
+
+// The variable, when set, decides; otherwise Korvala.ini in the simulator's
+// folder; with neither there is no check.
+void VersionCheckTest::theServerComesFromTheVariableOrKorvalaIni_data() {
+    QTest::addColumn<QString>("variable");  // "unset", "server" or "empty"
+    QTest::addColumn<QString>("file");      // "none", "server" or "no key"
+    QTest::addColumn<QString>("asked");     // "variable", "file" or "none"
+    QTest::newRow("neither") << "unset" << "none" << "none";
+    QTest::newRow("file only") << "unset" << "server" << "file";
+    QTest::newRow("file without the key") << "unset" << "no key" << "none";
+    QTest::newRow("variable only") << "server" << "none" << "variable";
+    QTest::newRow("variable wins") << "server" << "server" << "variable";
+    QTest::newRow("empty variable wins") << "empty" << "server" << "none";
+}
+
+void VersionCheckTest::theServerComesFromTheVariableOrKorvalaIni() {
+    QFETCH(QString, variable);
+    QFETCH(QString, file);
+    QFETCH(QString, asked);
+    FileServer fromVariable(200, "5.0.2");
+    FileServer fromFile(200, "5.0.2");
+    SampleFolder folder;
+    if (file == "server") folder.writeText("Korvala.ini", {"; the product's file server", "[Update]", "Server=" + fromFile.address()});
+    if (file == "no key") folder.writeText("Korvala.ini", {"[Update]", "Timeout=5", "[Other]", "Server=" + fromFile.address()});
+    std::optional<QByteArray> value;
+    if (variable == "server") value = fromVariable.address().toUtf8();
+    if (variable == "empty") value = QByteArray();
+    EnvironmentVariable environment(kUpdateServerVariable, value);
+
+    const QString server = configuredUpdateServer(folder.path());
+    QCOMPARE(server, asked == "variable" ? fromVariable.address() : asked == "file" ? fromFile.address() : QString());
+    DialogUnderTest d = openDialog(folder, [&](LauncherOptions& options) { options.updateServer = server; });
+    QSignalSpy finished(d.dialog.get(), &LauncherDialog::versionCheckFinished);
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(finished.first().first().toBool(), asked != "none");
+    QCOMPARE(fromVariable.requests.size(), asked == "variable" ? 1 : 0);
+    QCOMPARE(fromFile.requests.size(), asked == "file" ? 1 : 0);
 }
 
 void VersionCheckTest::theButtonBlinks() {
