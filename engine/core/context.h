@@ -68,6 +68,7 @@ struct RunState {
     platform::GLContext* context = nullptr;
     void* panelHandle = nullptr;    // the host's window in panel mode
     bool active = false;            // between start-up and the end of shutdown
+    bool shuttingDown = false;      // while the shutdown runs
     bool glReady = false;
     bool panelMode = false;
     bool quitRequested = true;

@@ -16,8 +16,9 @@ struct StartupInputs {
 };
 
 // Window, rendering context, settings file, system block, initial GL state,
-// logo and the init callback. False when start-up failed.
-bool runStartup(StartupInputs in);
+// logo and the init callback. False when start-up failed; an exception in
+// the engine's own work is logged under `exportName` and fails it too.
+bool runStartup(StartupInputs in, const char* exportName);
 // Frees everything in the fixed order and logs the tallies.
 void runShutdown(bool fullscreen);
 // Pumps messages, runs process steps and draws frames until quit; returns
@@ -25,7 +26,8 @@ void runShutdown(bool fullscreen);
 uintptr_t runFrameLoop();
 
 void processStep();
-void mainDraw();
+// One frame. False when the engine's own part of it failed (logged).
+bool mainDraw();
 void oneSecondTick();
 void updateRenderRect(int32_t width, int32_t height);
 // The OpenGL state every run starts from: depth test, smooth shading, texturing.

@@ -4,6 +4,7 @@
 #include "core/context.h"
 #include "core/engine_core.h"
 #include "platform/platform.h"
+#include "util/export_guard.h"
 #include "vornix.h"
 
 using vx::engine;
@@ -13,9 +14,11 @@ VX_API void VX_CALL StartKeyboardTextInput(void) { engine().input.startTextInput
 VX_API void VX_CALL EndKeyboardTextInput(void) { engine().input.endTextInput(); }
 
 VX_API const char* VX_CALL GetKeyboardText(void) {
-    std::string& out = engine().results.keyboardText;
-    out = engine().input.text();
-    return out.c_str();
+    return vx::guardExport("GetKeyboardText", "", [] {
+        std::string& out = engine().results.keyboardText;
+        out = engine().input.text();
+        return out.c_str();
+    });
 }
 
 VX_API void VX_CALL GetMousePos(int32_t* Pos) {

@@ -3,6 +3,7 @@
 
 #include "core/context.h"
 #include "platform/platform.h"
+#include "util/export_guard.h"
 #include "vornix.h"
 
 using vx::engine;
@@ -25,12 +26,16 @@ VX_API void VX_CALL SetEngineInitParametrs(int32_t ResX, int32_t ResY, int32_t P
     s.logEnabled = LogEnabled != 0;
 }
 
-VX_API void VX_CALL SetEngineInifileName(const char* FileName) { engine().settings.engineIniFileName = text(FileName); }
+VX_API void VX_CALL SetEngineInifileName(const char* FileName) {
+    vx::guardExport("SetEngineInifileName", [&] { engine().settings.engineIniFileName = text(FileName); });
+}
 
 VX_API void VX_CALL ApplicationName(const char* Caption) {
-    engine().settings.appCaption = text(Caption);
-    if (engine().run.window && !engine().run.panelMode)
-        vx::platform::setWindowCaption(engine().run.window, engine().settings.appCaption);
+    vx::guardExport("ApplicationName", [&] {
+        engine().settings.appCaption = text(Caption);
+        if (engine().run.window && !engine().run.panelMode)
+            vx::platform::setWindowCaption(engine().run.window, engine().settings.appCaption);
+    });
 }
 
 VX_API void VX_CALL SetGameProcessInterval(uint8_t Interval) { engine().settings.processInterval = Interval; }

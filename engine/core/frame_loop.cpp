@@ -8,6 +8,7 @@
 #include "core/hooks.h"
 #include "core/startup_rules.h"
 #include "platform/platform.h"
+#include "util/export_guard.h"
 
 namespace vx {
 
@@ -22,7 +23,11 @@ uintptr_t runFrameLoop() {
     uint32_t lastTime = loopClockMs() - e.settings.stepInterval();
     while (!e.run.quitRequested) {
         Message m;
-        if (platform::peekMessage(&m)) {
+        bool got = false;
+        // A failure of the engine's own work ends the run in order (logged,
+        // then the shutdown) rather than leaving the host mid-frame.
+        if (!guardWork("StartEngine", [&] { got = platform::peekMessage(&m); })) break;
+        if (got) {
             e.run.lastMessageWParam = m.wParam;
             if (m.message == wm::QUIT)
                 e.run.quitRequested = true;
@@ -34,8 +39,9 @@ uintptr_t runFrameLoop() {
         for (uint32_t i = 0; i < plan.steps; ++i)
             if (!e.run.paused) processStep();
         lastTime = plan.lastTime;
-        mainDraw();
+        if (!mainDraw()) break;
     }
+    e.run.quitRequested = true;
     runShutdown(e.settings.fullscreen);
     return e.run.lastMessageWParam;
 }
@@ -48,26 +54,33 @@ void processStep() {
     e.timers.step(static_cast<int32_t>(e.settings.stepInterval()));
 }
 
-void mainDraw() {
+// The engine's parts of a frame are guarded; plug-ins and the host's draw
+// callback between them are not (their errors are the host's).
+bool mainDraw() {
     EngineContext& e = engine();
-    if (!e.run.glReady) return;  // no rendering context: nothing to draw into
-    ++e.stats.frameCount;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    e.run.frustumValid = false;
-    hooks::resetFrameState();
-    e.run.multitexturingActive = false;
+    if (!e.run.glReady) return true;  // no rendering context: nothing to draw into
+    const bool begun = guardWork("EngineMainDraw", [&e] {
+        ++e.stats.frameCount;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        e.run.frustumValid = false;
+        hooks::resetFrameState();
+        e.run.multitexturingActive = false;
+    });
+    if (!begun) return false;
     hooks::pluginsDrawPre();
     if (e.callbacks.draw) e.callbacks.draw();
     hooks::pluginsDrawPost();
     // A host in panel mode may have quit from its draw callback: nothing is left to draw with.
-    if (!e.run.glReady) return;
-    if (e.settings.showLogo && e.run.logoCounter != 0)
-        hooks::drawLogo(e.run.logoTexture, std::min<int32_t>(e.run.logoCounter, 200));
-    glFlush();
-    glFinish();
-    if (e.run.paused) platform::sleepMs(1);
-    platform::swapBuffers(e.run.window);
+    if (!e.run.glReady) return true;
+    return guardWork("EngineMainDraw", [&e] {
+        if (e.settings.showLogo && e.run.logoCounter != 0)
+            hooks::drawLogo(e.run.logoTexture, std::min<int32_t>(e.run.logoCounter, 200));
+        glFlush();
+        glFinish();
+        if (e.run.paused) platform::sleepMs(1);
+        platform::swapBuffers(e.run.window);
+    });
 }
 
 void oneSecondTick() {
@@ -81,11 +94,14 @@ void oneSecondTick() {
 
 void pumpPanelMessages() {
     EngineContext& e = engine();
-    Message m;
     // The host forwards its own window's input; here only the engine's timers count.
-    while (e.run.active && e.run.panelMode && platform::peekMessage(&m))
+    while (e.run.active && e.run.panelMode) {
+        Message m;
+        bool got = false;
+        if (!guardWork("EngineProcessMessages", [&] { got = platform::peekMessage(&m); }) || !got) return;
         if (m.message == wm::TIMER && e.run.window && m.window == platform::nativeHandle(e.run.window))
             windowProc(m);
+    }
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include "core/hooks.h"
 #include "core/startup_rules.h"
 #include "platform/platform.h"
+#include "util/export_guard.h"
 #include "util/ini_file.h"
 #include "util/log.h"
 
@@ -20,44 +21,67 @@ constexpr const char* kSettingsSection = "Screen Mode";
 
 void failBeforeWindow(const std::string& text) { boxThenLog(text, "Error"); }
 
-// Failures once the window may exist: log, shut down, then tell the user.
-bool failWithShutdown(const std::string& text, bool fullscreen) {
+// A failure once the window may exist: logged at once; the caller then runs
+// the shutdown (which calls the host's quit callback outside the engine's
+// guarded work) and tells the user.
+struct LateFailure {
+    bool pending = false;
+    std::string text;
+};
+
+bool failWithShutdown(LateFailure* failure, const std::string& text) {
     logLine(text);
-    runShutdown(fullscreen);
-    platform::messageBox(text, "Error", platform::BoxIcon::ErrorIcon);
+    failure->pending = true;
+    failure->text = text;
     return false;
 }
 
-// Reads or creates the settings file. False (after telling why) when a
-// value in it is not a whole number.
+std::string settingsFileError(const std::string& name, const char* key, const std::string& text, const char* why) {
+    return "Settings file \"" + name + "\": \"" + key + "\" is \"" + text + "\", " + why;
+}
+
+// Reads or creates the settings file. A key the file lacks keeps the host's
+// value. False (after telling why) when the file cannot be read, a value in
+// it is not a whole number, or a size cannot make a window.
 bool applySettingsFile(StartupInputs& in) {
     Settings& s = engine().settings;
     const std::string& name = s.engineIniFileName;
     if (platform::fileExists(name)) {
         IniFile ini(name, platform::decimalSeparator());
+        if (ini.unreadable()) {
+            failBeforeWindow("Settings file \"" + name + "\" cannot be read.");
+            return false;
+        }
         logLine("Read Ini File (\"" + name + "\").");
-        int32_t numbers[4];
-        const char* keys[4] = {"ResX", "ResY", "PixelDepth", "DisplayFrequency"};
-        for (int i = 0; i < 4; ++i) {
-            std::string text = ini.readString(kSettingsSection, keys[i]);
-            std::optional<int32_t> value = parseDecimalInteger(text);
-            if (!value) {
-                failBeforeWindow("Settings file \"" + name + "\": \"" + keys[i] + "\" is \"" + text +
-                                 "\", not a whole number.");
+        auto number = [&](const char* key, int32_t* value) {
+            if (!ini.keyExists(kSettingsSection, key)) return true;
+            const std::string text = ini.readString(kSettingsSection, key);
+            std::optional<int32_t> parsed = parseDecimalInteger(text);
+            if (!parsed) {
+                failBeforeWindow(settingsFileError(name, key, text, "not a whole number."));
                 return false;
             }
-            numbers[i] = *value;
-        }
-        auto flag = [&ini](const char* key) {
-            std::optional<int32_t> v = parseDecimalInteger(ini.readString(kSettingsSection, key));
-            return v && *v == 1;
+            *value = *parsed;
+            return true;
         };
-        in.resX = numbers[0];
-        in.resY = numbers[1];
-        in.pixelDepth = numbers[2];
-        in.frequency = numbers[3];
-        in.fullscreen = flag("Fullscreen");
-        in.vsync = flag("VSync");
+        auto size = [&](const char* key, int32_t* value) {
+            if (!number(key, value)) return false;
+            if (isWindowSize(*value)) return true;
+            failBeforeWindow(settingsFileError(name, key, std::to_string(*value), "not a window size."));
+            return false;
+        };
+        auto flag = [&](const char* key, bool* value) {
+            int32_t n = *value ? 1 : 0;
+            if (!number(key, &n)) return false;
+            *value = n == 1;
+            return true;
+        };
+        StartupInputs read = in;
+        if (!size("ResX", &read.resX) || !size("ResY", &read.resY) || !number("PixelDepth", &read.pixelDepth) ||
+            !number("DisplayFrequency", &read.frequency) || !flag("Fullscreen", &read.fullscreen) ||
+            !flag("VSync", &read.vsync))
+            return false;
+        in = read;
         s.screenResX = in.resX;
         s.screenResY = in.resY;
         s.pixelDepth = in.pixelDepth;
@@ -66,7 +90,9 @@ bool applySettingsFile(StartupInputs& in) {
         s.vsync = in.vsync;
         return true;
     }
-    IniFile ini(name, platform::decimalSeparator());
+    // Made in memory and saved whole: a save that fails leaves no file behind
+    // (an empty one would be read back by every later start).
+    IniFile ini(name, platform::decimalSeparator(), std::string());
     logLine("Write Ini File (\"" + name + "\").");
     ini.addSection(kSettingsSection);
     ini.writeString(kSettingsSection, "ResX", std::to_string(in.resX));
@@ -173,9 +199,7 @@ platform::PixelFormat pixelFormatFor(int32_t pixelDepth) {
     return pf;
 }
 
-}  // namespace
-
-bool runStartup(StartupInputs in) {
+bool startupSteps(StartupInputs in, LateFailure* late) {
     EngineContext& e = engine();
     Settings& s = e.settings;
     RunState& run = e.run;
@@ -201,6 +225,8 @@ bool runStartup(StartupInputs in) {
             boxThenLog("Unable to switch to fullscreen!", "Error");
             in.fullscreen = false;
         }
+        // From here the display mode is the engine's to restore.
+        run.fullscreenActive = in.fullscreen;
         platform::WindowDesc desc;
         desc.caption = s.appCaption;
         desc.clientWidth = in.resX;
@@ -220,29 +246,26 @@ bool runStartup(StartupInputs in) {
         }
         desc.x = s.windowPosX;
         desc.y = s.windowPosY;
-        run.fullscreenActive = in.fullscreen;
         platform::showCursor(false);
         run.window = platform::createWindow(desc, &windowError);
         if (!run.window) {
-            return failWithShutdown(windowError == platform::WindowError::PixelFormatFailed
-                                        ? "Unable to find a suitable pixel format!"
-                                        : "Unable to create window!",
-                                    in.fullscreen);
+            return failWithShutdown(late, windowError == platform::WindowError::PixelFormatFailed
+                                              ? "Unable to find a suitable pixel format!"
+                                              : "Unable to create window!");
         }
     } else {
         run.window = platform::adoptWindow(run.panelHandle, pixelFormat, &windowError);
         if (!run.window) {
-            return failWithShutdown(windowError == platform::WindowError::PixelFormatFailed
-                                        ? "Unable to set the pixel format!"
-                                        : "Unable to get a device context!",
-                                    in.fullscreen);
+            return failWithShutdown(late, windowError == platform::WindowError::PixelFormatFailed
+                                              ? "Unable to set the pixel format!"
+                                              : "Unable to get a device context!");
         }
     }
 
     run.context = platform::createContext(run.window);
-    if (!run.context) return failWithShutdown("Unable to create an OpenGL rendering context!", in.fullscreen);
+    if (!run.context) return failWithShutdown(late, "Unable to create an OpenGL rendering context!");
     if (!platform::makeCurrent(run.window, run.context))
-        return failWithShutdown("Unable to activate OpenGL rendering context!", in.fullscreen);
+        return failWithShutdown(late, "Unable to activate OpenGL rendering context!");
 
     readCapabilities();
 
@@ -260,9 +283,26 @@ bool runStartup(StartupInputs in) {
     hooks::initDrawingState();
     hooks::initRenderTargets();
     makeLogo();
-
-    if (e.callbacks.init) e.callbacks.init();
     return true;
+}
+
+}  // namespace
+
+bool runStartup(StartupInputs in, const char* exportName) {
+    RunState& run = engine().run;
+    LateFailure late;
+    if (guardExport(exportName, false, [&] { return startupSteps(in, &late); })) {
+        if (engine().callbacks.init) engine().callbacks.init();  // the host's code: not guarded
+        return true;
+    }
+    // A failure (or an exception) once the window or the display mode was
+    // taken gives them back through the full shutdown.
+    if (late.pending || run.window || run.context || run.fullscreenActive) {
+        runShutdown(run.fullscreenActive);
+        if (late.pending)
+            guardWork(exportName, [&] { platform::messageBox(late.text, "Error", platform::BoxIcon::ErrorIcon); });
+    }
+    return false;
 }
 
 void setInitialGLState() {

@@ -23,6 +23,8 @@ std::optional<int32_t> parseDecimalInteger(const std::string& text) {
     return static_cast<int32_t>(value);
 }
 
+bool isWindowSize(int32_t size) { return size >= 1 && size <= 32767; }
+
 int64_t memoryMegabytes(uint64_t bytes) {
     return static_cast<int64_t>(std::nearbyint(static_cast<double>(bytes) / 1048576.0 + 0.4));
 }

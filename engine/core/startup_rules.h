@@ -11,6 +11,10 @@ namespace vx {
 // blanks allowed); nothing when the text is not one or does not fit.
 std::optional<int32_t> parseDecimalInteger(const std::string& text);
 
+// Whether a settings-file width or height can make a window: at least one
+// pixel, and no more than the 16-bit signed sizes window messages carry.
+bool isWindowSize(int32_t size);
+
 // Megabytes as the system block shows them: bytes / 2^20 + 0.4, ties to even.
 int64_t memoryMegabytes(uint64_t bytes);
 

@@ -4,15 +4,18 @@
 #include "core/engine_core.h"
 #include "core/hooks.h"
 #include "platform/platform.h"
+#include "util/export_guard.h"
 #include "util/screenshot.h"
 
 namespace vx {
 
-intptr_t windowProc(const Message& m) {
+namespace {
+
+// What the engine itself does with a message: input state, focus and pause,
+// closing, resizing, the screenshot key and the one-second tick.
+intptr_t engineMessage(const Message& m) {
     EngineContext& e = engine();
     RunState& run = e.run;
-    hooks::pluginsOnMessage(m);
-
     switch (m.message) {
         case wm::SIZE:
             if (!run.panelMode && run.glReady) updateRenderRect(loWord(m.lParam), hiWord(m.lParam));
@@ -31,7 +34,9 @@ intptr_t windowProc(const Message& m) {
             if (!run.panelMode) platform::postQuitMessage(0);
             return 0;
         case wm::KEYUP:
-            if (m.wParam == static_cast<uintptr_t>(vk::SNAPSHOT)) saveScreenshot("");
+            // A screenshot that fails must not lose the key's release.
+            if (m.wParam == static_cast<uintptr_t>(vk::SNAPSHOT))
+                guardExport("PrintScreen", int32_t{-1}, [] { return saveScreenshot(""); });
             e.input.handle(m);
             return 0;
         case wm::CHAR:
@@ -40,7 +45,6 @@ intptr_t windowProc(const Message& m) {
             return 0;
         case wm::TIMER:
             if (m.wParam == 1) oneSecondTick();
-            if (m.wParam == 2 && run.panelMode) processStep();
             return 0;
         case wm::LBUTTONDOWN:
         case wm::RBUTTONDOWN:
@@ -63,6 +67,18 @@ intptr_t windowProc(const Message& m) {
         default:
             return platform::defaultWindowProc(m);
     }
+}
+
+}  // namespace
+
+intptr_t windowProc(const Message& m) {
+    hooks::pluginsOnMessage(m);  // plug-ins are the host's code: not guarded
+    // The panel's process timer runs the host's process callback and timers.
+    if (m.message == wm::TIMER && m.wParam == 2) {
+        if (engine().run.panelMode) processStep();
+        return 0;
+    }
+    return guardExport("Window procedure", intptr_t{0}, [&m] { return engineMessage(m); });
 }
 
 }  // namespace vx

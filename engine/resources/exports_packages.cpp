@@ -1,6 +1,7 @@
 // Exports: QPK package entries, and the streams that hand them to hosts.
 #include "core/context.h"
 #include "resources/packages.h"
+#include "util/export_guard.h"
 #include "vornix.h"
 
 namespace {
@@ -8,13 +9,16 @@ std::string text(const char* s) { return s ? s : ""; }
 }  // namespace
 
 VX_API void* VX_CALL LoadFromPackage(const char* PackageName, const char* FileName) {
-    std::optional<std::vector<uint8_t>> bytes = vx::loadFromPackage(text(PackageName), text(FileName));
-    if (!bytes) return nullptr;
-    return vx::engine().packages.streams.add(std::move(*bytes));
+    return vx::guardExport("LoadFromPackage", static_cast<void*>(nullptr), [&]() -> void* {
+        std::optional<std::vector<uint8_t>> bytes = vx::loadFromPackage(text(PackageName), text(FileName));
+        if (!bytes) return nullptr;
+        return vx::engine().packages.streams.add(std::move(*bytes));
+    });
 }
 
 VX_API void VX_CALL ExtractFromPackage(const char* PackageName, const char* FileName, const char* OutputFileName) {
-    vx::extractFromPackage(text(PackageName), text(FileName), text(OutputFileName));
+    vx::guardExport("ExtractFromPackage",
+                    [&] { vx::extractFromPackage(text(PackageName), text(FileName), text(OutputFileName)); });
 }
 
 VX_API int32_t VX_CALL PackageStreamSize(const void* Stream) {

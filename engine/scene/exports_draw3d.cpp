@@ -4,6 +4,7 @@
 #include "core/context.h"
 #include "scene/draw3d.h"
 #include "scene/tex_coord.h"
+#include "util/export_guard.h"
 #include "vornix.h"
 
 namespace {
@@ -92,7 +93,7 @@ VX_API void VX_CALL _glTexCoord2f(float S, float T, int32_t Layer) {
     if (glReady()) vx::_glTexCoord2f(S, T, Layer);
 }
 VX_API void VX_CALL BeginObj3D(void) {
-    if (glReady()) vx::beginObj3D();
+    if (glReady()) vx::guardExport("BeginObj3D", [] { vx::beginObj3D(); });
 }
 VX_API void VX_CALL EndObj3D(void) {
     if (glReady()) vx::endObj3D();

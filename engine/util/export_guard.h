@@ -53,4 +53,15 @@ void guardExport(const char* exportName, Body&& body) noexcept {
     }
 }
 
+// A piece of the engine's own work inside an export that also runs host code
+// (start-up, the frame loop, shutdown): the host's callbacks stay outside the
+// guard, so their errors remain the host's. False after logging `what` failed.
+template <typename Body>
+bool guardWork(const char* what, Body&& body) noexcept {
+    return guardExport(what, false, [&body] {
+        body();
+        return true;
+    });
+}
+
 }  // namespace vx

@@ -32,6 +32,8 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+std::string firstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
 std::string stripControlAndSpace(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
@@ -44,6 +46,10 @@ IniFile::IniFile(std::string fileName, char decimalSeparator)
     std::string path = platform::resolvePath(fileName_);
     std::string contents;
     if (!platform::readFile(path, &contents)) {
+        if (platform::fileExists(path)) {
+            unreadable_ = true;
+            return;
+        }
         // Opening a file that does not exist creates it, empty.
         if (FILE* f = std::fopen(path.c_str(), "ab")) std::fclose(f);
         return;
@@ -121,7 +127,8 @@ std::string IniFile::readString(const std::string& section, const std::string& k
     return kv ? kv->value : "-1";
 }
 
-void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
+void IniFile::writeString(const std::string& sectionText, const std::string& keyText, const std::string& valueText) {
+    const std::string section = firstLine(sectionText), key = firstLine(keyText), value = firstLine(valueText);
     if (keyExists(section, key)) {
         if (auto* kv = const_cast<KeyValue*>(findIgnoringCase(section, key))) kv->value = value;
         return;
@@ -131,7 +138,8 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
         if (equalsIgnoringAsciiCase(s.name, section)) s.keys.push_back(parseKeyLine(key + "=" + value));
 }
 
-bool IniFile::addSection(const std::string& name) {
+bool IniFile::addSection(const std::string& nameText) {
+    const std::string name = firstLine(nameText);
     if (sectionExists(name)) return false;
     sections_.push_back(Section{name, {}});
     ++sectionCount_;
@@ -149,6 +157,6 @@ std::string IniFile::text() const {
     return out;
 }
 
-bool IniFile::save() const { return platform::writeFileAtomically(fileName_, text()); }
+bool IniFile::save() const { return !unreadable_ && platform::writeFileAtomically(fileName_, text()); }
 
 }  // namespace vx

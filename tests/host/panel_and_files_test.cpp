@@ -2,11 +2,15 @@
 // log operations.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 #include "host/host_harness.h"
 #include "host/x11_util.h"
+#include "test_support/unreadable_file.h"
 
 namespace {
 
@@ -177,6 +181,95 @@ TEST(HostFilesTest, IniAccessAndLogOperations) {
     const std::string host = run.file("host.log");
     EXPECT_EQ(host.rfind("abc\r\n[", 0), 0u);
     EXPECT_NE(host.find("] def\r\nkept\r\n"), std::string::npos) << host;
+}
+
+TEST(PanelTest, QuittingAgainFromTheQuitCallbackShutsDownOnce) {
+    HostRun run = runHost([](Vornix& vx) {
+        api = &vx;
+        Window panel = vx::host::makeHostWindow(10, 10, 160, 120);
+        vx.SetEngineInitParametrs(160, 120, 32, 60, false, false, false, true);
+        vx.PleaseNoLogo();
+        vx.RegProcedure(VX_CALLBACK_QUIT, [] {
+            ++quits;
+            api->QuitEngine();  // a host that quits on every way out
+        });
+        fact("started", static_cast<int>(vx.StartEngine_DrawToPanel(reinterpret_cast<void*>(panel))));
+        vx.EngineMainDraw();
+        vx.QuitEngine();
+        fact("quits", quits);
+        fact("handleAfter", vx.GetWindowHandle() == nullptr);
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run["started"], "1");
+    EXPECT_EQ(run["quits"], "1");
+    EXPECT_EQ(run["handleAfter"], "1");
+    const auto lines = run.logLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("Engine Closed.") != std::string::npos; }),
+              1);
+}
+
+TEST(ScreenshotTest, AScreenshotWithoutMemoryFailsAndTheHostGoesOn) {
+    HostRun run = runHost([](Vornix& vx) {
+        api = &vx;
+        vx.SetEngineInitParametrs(200, 100, 32, 60, false, false, false, true);
+        vx.PleaseNoLogo();
+        vx.RegProcedure(VX_CALLBACK_DRAW, [] {
+            if (++draws < 2) return;
+            // A 16384 x 16384 viewport needs 1 GB of pixels; the address space
+            // is held to 256 MB more than is in use, so the buffer cannot be had.
+            api->UpdateRenderRect(16384, 16384);
+            long pages = 0;
+            if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+                std::fclose(f);
+            }
+            rlimit saved{};
+            getrlimit(RLIMIT_AS, &saved);
+            rlimit tight{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20),
+                         saved.rlim_max};
+            setrlimit(RLIMIT_AS, &tight);
+            const int32_t n = api->PrintScreen("");
+            setrlimit(RLIMIT_AS, &saved);
+            fact("n", n);
+            api->UpdateRenderRect(200, 100);
+            fact("after", api->PrintScreen(""));
+            api->QuitEngine();
+        });
+        fact("result", vx.StartEngine());
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run["n"], "-1");
+    EXPECT_EQ(run["after"], "0");
+    EXPECT_EQ(run.file("ScreenShot0.bmp").size(), 54u + 200u * 100u * 4u);
+    EXPECT_FALSE(run.exists("ScreenShot1.bmp"));
+    EXPECT_NE(run.log.find("PrintScreen failed: out of memory\r\n"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Engine Closed."), std::string::npos);
+}
+
+TEST(HostFilesTest, AnIniFileThatCannotBeReadIsNotWritten) {
+    HostRun run = runHost(
+        [](Vornix& vx) {
+            vx::test::UnreadableFile locked("a.ini");
+            fact("locked", locked.unreadable());
+            vx.WriteValueToIniFile("a.ini", "A", "x", "2");
+        },
+        [](const std::string& dir) { std::ofstream(dir + "/a.ini", std::ios::binary) << "[A]\r\nx=1\r\ny=2\r\n"; });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    if (run["locked"] != "1") GTEST_SKIP() << "the file stays readable here";
+    EXPECT_EQ(run.file("a.ini"), "[A]\r\nx=1\r\ny=2\r\n");
+    EXPECT_NE(run.log.find("Unable to read the file \"a.ini\"! Nothing written.\r\n"), std::string::npos) << run.log;
+}
+
+TEST(HostFilesTest, LineBreaksInWrittenTextAddNoLinesOrSections) {
+    HostRun run = runHost(
+        [](Vornix& vx) {
+            vx.WriteValueToIniFile("a.ini", "A", "x", "3\r\n[Evil]\r\nz=1");
+            vx.WriteValueToIniFile("a.ini", "B\n[C]", "k\rj", "v\nw");
+        },
+        [](const std::string& dir) { std::ofstream(dir + "/a.ini", std::ios::binary) << "[A]\r\nx=1\r\n"; });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.file("a.ini"), "[A]\r\nx=3\r\n[B]\r\nk=v\r\n");
 }
 
 }  // namespace

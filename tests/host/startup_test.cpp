@@ -8,6 +8,7 @@
 
 #include "host/host_harness.h"
 #include "host/x11_util.h"
+#include "test_support/unreadable_file.h"
 
 namespace {
 
@@ -409,6 +410,157 @@ TEST(StartupTest, StartingTwiceInOneProcessRunsWithTheSettingsLeft) {
     EXPECT_EQ(run["events"], "IPTDQIPDQ");
     EXPECT_EQ(run.log.find("Vornix Version 1.1 RC2 Started..."), run.log.rfind("Vornix Version 1.1 RC2 Started..."))
         << "the second start begins a new log";
+}
+
+TEST(StartupTest, KeysTheSettingsFileLacksKeepTheHostsValues) {
+    struct Case {
+        const char* file;
+        const char* client;  // the window's client area and GetScreenResX x GetScreenResY
+    };
+    // The host asks for a 640 x 480 window.
+    const Case cases[] = {
+        {"", "640x480"},
+        {"[Screen Mode]\r\n", "640x480"},
+        {"[Other]\r\nResX=1024\r\n", "640x480"},
+        {"[Screen Mode]\r\nResX=700\r\n", "700x480"},
+        {"[Screen Mode]\r\nresx=700\r\nResY=500\r\n", "640x500"},  // key names are matched exactly
+    };
+    for (const Case& c : cases) {
+        HostRun run = runHost(
+            [](Vornix& vx) {
+                registerAll(vx);
+                windowed(vx, true);
+                quitAtDraw = 1;
+                vx.RegProcedure(VX_CALLBACK_INIT, [] {
+                    vx::host::Geometry g = vx::host::windowGeometry(api->GetWindowHandle());
+                    fact("client", std::to_string(g.width) + "x" + std::to_string(g.height));
+                    fact("res", std::to_string(api->GetScreenResX()) + "x" + std::to_string(api->GetScreenResY()));
+                });
+                fact("result", vx.StartEngine());
+            },
+            [&c](const std::string& dir) { writeFile(dir + "/Settings.ini", c.file); });
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        EXPECT_EQ(run["client"], c.client) << c.file;
+        EXPECT_EQ(run["res"], c.client) << c.file;
+        EXPECT_NE(run.log.find("Windowed Mode."), std::string::npos) << c.file;
+        EXPECT_EQ(run.file("Settings.ini"), c.file);  // read, never rewritten
+    }
+}
+
+TEST(StartupTest, SettingsValuesThatCannotStartAWindowFailTheStart) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ResX=0", "Settings file \"Settings.ini\": \"ResX\" is \"0\", not a window size."},
+        {"ResY=-1", "Settings file \"Settings.ini\": \"ResY\" is \"-1\", not a window size."},
+        {"ResX=40000", "Settings file \"Settings.ini\": \"ResX\" is \"40000\", not a window size."},
+        {"PixelDepth=deep", "Settings file \"Settings.ini\": \"PixelDepth\" is \"deep\", not a whole number."},
+        {"Fullscreen=yes", "Settings file \"Settings.ini\": \"Fullscreen\" is \"yes\", not a whole number."},
+        {"VSync=on", "Settings file \"Settings.ini\": \"VSync\" is \"on\", not a whole number."},
+        {"VSync=", "Settings file \"Settings.ini\": \"VSync\" is \"\", not a whole number."},
+    };
+    for (const Case& c : cases) {
+        HostRun run = runHost(
+            [](Vornix& vx) {
+                registerAll(vx);
+                windowed(vx, true);
+                quitAtDraw = 1;  // a start that should have failed ends at once
+                fact("result", vx.StartEngine());
+                fact("events", events);
+                fact("res", vx.GetScreenResX());
+            },
+            [&c](const std::string& dir) {
+                writeFile(dir + "/Settings.ini", std::string("[Screen Mode]\r\n") + c.line + "\r\n");
+            });
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        EXPECT_EQ(run["result"], "0") << c.line;
+        EXPECT_EQ(run["events"], "") << c.line;
+        EXPECT_EQ(run["res"], "640") << c.line;  // the host's value is left as it was
+        EXPECT_NE(run.log.find(std::string(c.message) + "\r\n"), std::string::npos) << run.log;
+        EXPECT_NE(run.stderrText.find(std::string("[Error] ") + c.message), std::string::npos) << run.stderrText;
+        EXPECT_EQ(run.log.find("Engine Closed."), std::string::npos);
+    }
+}
+
+TEST(StartupTest, AFailedFirstSaveLeavesNoSettingsFile) {
+    // A name the file system takes, but whose temporary file beside it is
+    // too long for it: the save fails.
+    static const std::string name = std::string(249, 's') + ".ini";
+    HostRun run = runHost([](Vornix& vx) {
+        registerAll(vx);
+        windowed(vx, true);
+        vx.SetEngineInifileName(name.c_str());
+        quitAtDraw = 1;
+        fact("first", vx.StartEngine());
+        fact("fileAfterFirst", std::filesystem::exists(name));
+        draws = 0;
+        fact("second", vx.StartEngine());
+        fact("events", events);
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run["fileAfterFirst"], "0");
+    EXPECT_FALSE(run.exists(name));
+    // The second start (whose log this is) writes the file again instead of reading an empty one.
+    const std::string ev = run["events"];
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), 'I'), 2) << ev;
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), 'Q'), 2) << ev;
+    const auto lines = run.logLines();
+    EXPECT_LT(indexOf(lines, "Write Ini File (\"" + name + "\")."), lines.size()) << run.log;
+    EXPECT_LT(indexOf(lines, "Unable to write the settings file \"" + name + "\"!"), lines.size());
+}
+
+TEST(StartupTest, ACaptionSetBeforeStartReachesTheWindowInItsCodePage) {
+    HostRun run = runHost([](Vornix& vx) {
+        registerAll(vx);
+        windowed(vx);
+        vx.ApplicationName("\xCF\xEE\xE5\xE7\xE4 1");  // "Поезд 1" in Windows-1251
+        quitAtDraw = 1;
+        vx.RegProcedure(VX_CALLBACK_INIT, [] {
+            Display* d = vx::host::xDisplay();
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(d, vx::host::xWindow(api->GetWindowHandle()), XInternAtom(d, "_NET_WM_NAME", False), 0,
+                               256, False, XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
+                               &data);
+            std::string hex;
+            for (unsigned long i = 0; data && i < count; ++i) {
+                char b[3];
+                std::snprintf(b, sizeof b, "%02x", data[i]);
+                hex += b;
+            }
+            if (data) XFree(data);
+            fact("title", hex);
+        });
+        vx.StartEngine();
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run["title"], "d09fd0bed0b5d0b7d0b42031");  // "Поезд 1" in UTF-8
+}
+
+TEST(StartupTest, ASettingsFileThatCannotBeReadFailsTheStart) {
+    HostRun run = runHost(
+        [](Vornix& vx) {
+            vx::test::UnreadableFile locked("Settings.ini");
+            fact("locked", locked.unreadable());
+            registerAll(vx);
+            windowed(vx, true);
+            quitAtDraw = 1;
+            fact("result", vx.StartEngine());
+            fact("events", events);
+        },
+        [](const std::string& dir) {
+            writeFile(dir + "/Settings.ini", "[Screen Mode]\r\nResX=1024\r\n");
+        });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    if (run["locked"] != "1") GTEST_SKIP() << "the file stays readable here";
+    EXPECT_EQ(run["result"], "0");
+    EXPECT_EQ(run["events"], "");
+    EXPECT_NE(run.log.find("Settings file \"Settings.ini\" cannot be read.\r\n"), std::string::npos) << run.log;
+    EXPECT_EQ(run.file("Settings.ini"), "[Screen Mode]\r\nResX=1024\r\n");
 }
 
 }  // namespace

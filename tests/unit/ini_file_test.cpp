@@ -8,6 +8,7 @@
 
 #include "test_support/file_size_limit.h"
 #include "test_support/temp_dir.h"
+#include "test_support/unreadable_file.h"
 
 namespace {
 
@@ -117,6 +118,43 @@ TEST_F(IniFileTest, FailedSaveLeavesOldFileIntactAndNoTemporaryFile) {
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.root())) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(IniFileTest, FileThatCannotBeReadIsNeitherEmptiedNorRewritten) {
+    writeAll(path(), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+    {
+        vx::test::UnreadableFile locked(path());
+        if (!locked.unreadable()) GTEST_SKIP() << "the file stays readable here";
+        IniFile ini(path(), '.');
+        EXPECT_TRUE(ini.unreadable());
+        ini.writeString("A", "x", "3");
+        EXPECT_FALSE(ini.save());
+    }
+    EXPECT_EQ(readAll(path()), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+    EXPECT_FALSE(IniFile(path(), '.').unreadable());
+}
+
+TEST_F(IniFileTest, WrittenSectionKeyAndValueEndAtTheirFirstLineBreak) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"A", "x", "new\r\n[Evil]\r\nz=1", "[A]\r\nx=new\r\n"},  // an existing key
+        {"A", "k\ny", "v", "[A]\r\nx=1\r\nk=v\r\n"},
+        {"A", "k", "v\rq=2", "[A]\r\nx=1\r\nk=v\r\n"},
+        {"A", "k", "v\nq=2", "[A]\r\nx=1\r\nk=v\r\n"},
+        {"B\r\n[C]", "k", "v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"A", "\r\n[Evil]", "v", "[A]\r\nx=1\r\n=v\r\n"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini(path(), '.', "[A]\r\nx=1\r\n");
+        if (!ini.sectionExists(c.section)) ini.addSection(c.section);
+        ini.writeString(c.section, c.key, c.value);
+        EXPECT_EQ(ini.text(), c.saved) << c.section << "/" << c.key << "/" << c.value;
+    }
 }
 
 }  // namespace

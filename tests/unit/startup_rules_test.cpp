@@ -17,6 +17,13 @@ TEST(StartupRulesTest, SettingsIntegersAreStrictDecimal) {
     for (const Case& c : cases) EXPECT_EQ(vx::parseDecimalInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(StartupRulesTest, WindowSizesRunFromOnePixelTo32767) {
+    struct Case { int32_t size; bool usable; };
+    const Case cases[] = {{INT32_MIN, false}, {-1, false}, {0, false},     {1, true},
+                          {800, true},        {32767, true}, {32768, false}, {INT32_MAX, false}};
+    for (const Case& c : cases) EXPECT_EQ(vx::isWindowSize(c.size), c.usable) << c.size;
+}
+
 TEST(StartupRulesTest, MemoryMegabytesAddFourTenthsBeforeRounding) {
     const uint64_t mb = 1048576;
     EXPECT_EQ(vx::memoryMegabytes(10 * mb), 10);            // 10.4

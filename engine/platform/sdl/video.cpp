@@ -143,11 +143,13 @@ Window* createWindow(const WindowDesc& desc, WindowError* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     SDL_Window* sdl = nullptr;
+    // The caption is in the engine's code page, as every later one is; SDL takes UTF-8.
+    const std::string caption = codePageToUtf8(desc.caption);
     // The nearest format: an accumulation buffer is a wish, not a need.
     for (bool withAccum : {true, false}) {
         if (!withAccum && desc.pixelFormat.accumBits == 0) break;
         setGLAttributes(desc.pixelFormat, withAccum);
-        sdl = SDL_CreateWindow(desc.caption.c_str(), desc.x, desc.y, desc.clientWidth, desc.clientHeight, flags);
+        sdl = SDL_CreateWindow(caption.c_str(), desc.x, desc.y, desc.clientWidth, desc.clientHeight, flags);
         if (sdl) break;
     }
     if (!sdl) {
