@@ -236,8 +236,10 @@ size_t audioVoiceCount(const AudioDevice* device);
 // Stops every voice and releases the pool (buffers stay).
 void releaseAudioVoices(AudioDevice* device);
 
-// Opens a music file of any format FFmpeg decodes, at its start, not playing;
-// null when it cannot be opened.
+// Opens a music file at its start, not playing; null when it cannot be
+// opened. MIDI (told by content) is synthesized with a General MIDI sound
+// font, every other format FFmpeg decodes is decoded; a file is read alone,
+// never followed to the files or addresses a playlist names.
 MusicStream* openMusic(AudioDevice* device, const std::string& path);
 // Plays from the current position on; false when the stream cannot play.
 bool playMusic(MusicStream* stream);
@@ -251,6 +253,8 @@ struct MusicTimes {
     bool atEnd() const { return positionMs >= lengthMs; }
 };
 MusicTimes musicTimes(MusicStream* stream);
+// Silences the stream at once; its thread finishes the close (a file open
+// or read in progress) without the caller waiting for it.
 void closeMusic(MusicStream* stream);
 
 // ---- Sockets ---------------------------------------------------------------------

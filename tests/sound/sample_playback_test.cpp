@@ -2,7 +2,11 @@
 // sample that still sounds, loading from files and packages, shutdown.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 
 #include "core/hooks.h"
 #include "loopback_test.h"
@@ -290,6 +294,31 @@ TEST_F(SamplePlayback, ALostDeviceIsNoticedOnceAndReplacedAtTheNextTick) {
     Heard h = render(9600);
     EXPECT_EQ(h.firstSound(), 0);
     EXPECT_EQ(h.soundLength(), 4800);
+}
+
+// An export never lets an exception out to its host: a sample too large for
+// the memory left makes LoadSample fail with -1 and a log line, instead of
+// ending the process. The memory is limited in a child process.
+TEST_F(SamplePlayback, LoadSampleOutOfMemoryFailsWithMinusOneAndALogLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs the address space a limit would take away";
+#else
+    {
+        std::ofstream(work.path("huge.wav"), std::ios::binary);  // 256 MB of holes: no disk is used
+    }
+    ASSERT_EQ(truncate(work.path("huge.wav").c_str(), 256 << 20), 0);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    auto loadUnderALimit = [this] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64 << 20);
+        const rlimit r{limit, limit};
+        setrlimit(RLIMIT_AS, &r);
+        const int32_t result = LoadSample("huge.wav", 0, "");
+        _exit(result == -1 && countInLog("LoadSample failed: out of memory") == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(loadUnderALimit(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(SamplePlayback, LoadsAndPlaysASampleFromAPackage) {

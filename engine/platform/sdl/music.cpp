@@ -1,6 +1,7 @@
-// Music in place of MCI: any file FFmpeg decodes, streamed through a ring of
-// OpenAL buffers into a source of its own. A thread per stream decodes and
-// keeps the ring full, so the engine's thread never waits for a decoder.
+// Music in place of MCI: any file FFmpeg decodes (MIDI through midi.cpp),
+// streamed through a ring of OpenAL buffers into a source of its own. A
+// thread per stream decodes and keeps the ring full, and finishes the close
+// of its stream, so the engine's thread never waits for a decoder.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
