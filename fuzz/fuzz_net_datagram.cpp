@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr size_t kMemoryCapacity = 8;  // small, so the full memory is reached too
+constexpr size_t kMemoryCapacity = 8;  // the one peer's share, small so that it fills too
 constexpr int kPendingMessages = 4;    // identifiers 5 to 8 wait for acknowledgements
 constexpr int kMaxDatagrams = 64;      // well inside the socket's receive queue
 

@@ -34,9 +34,9 @@ inline std::string networkNamespace() {
 }
 
 enum class NetworkPlace {
-    Host,           // started as usual: re-run the test in a namespace
-    Private,        // inside the namespace made for the test
-    NotProvenPrivate  // re-run, but the namespace is not provably another: send nothing
+    Host,              // started as usual: re-run the test in a namespace
+    Private,           // inside the namespace made for the test
+    NotProvenPrivate,  // re-run, but the namespace is not provably another: send nothing
 };
 
 inline NetworkPlace networkPlace() {
