@@ -14,6 +14,7 @@
 #include "resources/package_cache.h"
 #include "resources/texture_table.h"
 #include "resources/draw2d_state.h"
+#include "resources/fonts.h"
 #include "scene/draw3d_state.h"
 #include "vornix.h"
 
@@ -116,6 +117,7 @@ struct EngineContext {
     TextureTable textures;
     Draw3DState draw3d;
     Draw2DState draw2d;
+    FontsTable fonts;
     uint8_t defaultJpgTolerance = 15;  // percent, for JPG colour keys
     PackageState packages;
     std::minstd_rand random;

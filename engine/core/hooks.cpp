@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/gl.h"
 #include "resources/draw2d.h"
+#include "resources/fonts.h"
 #include "resources/logo_images.h"
 #include "resources/texture_create.h"
 #include "scene/draw3d.h"
@@ -38,7 +39,7 @@ void teardownShaders() {}
 void teardownModels() {}
 void teardownLogo(uint32_t logoTexture) { freeTexture(logoTexture); }
 void teardownTextures() { freeAllTextures(); }
-void teardownFonts() {}
+void teardownFonts() { freeAllFonts(); }
 void clearConsole() {}
 void shutdownSound() { engine().sound.shutdown(); }
 

@@ -280,6 +280,22 @@ VX_API void VX_CALL FreePackageStream(void* Stream);
 
 /* ---- Bitmap fonts and text ------------------------------------------ */
 
+/* Fonts are indexes into the font table; an index stays valid until shutdown.
+ * Text is 8-bit, one glyph per character code from 32 to 255; codes below 32
+ * draw nothing and measure 0, as does a font that is not loaded. */
+
+/* Loads a bitmap font file; returns its index (the entry is not loaded when the file was missing or bad; -1 without a rendering context). */
+VX_API int32_t VX_CALL LoadFontFromFile(const char* FileName);
+/* Deletes a font's texture; its index stays in the table, not loaded. */
+VX_API void VX_CALL FreeFont(int32_t Font);
+/* Draws Text with its top-left at (X, Y) in Color and opacity Alpha, each glyph scaled by Scale about its own box. */
+VX_API void VX_CALL DrawText2D(int32_t Font, int32_t X, int32_t Y, const char* Text, uint32_t Color, uint8_t Alpha,
+                               double Scale);
+/* Width of Text in pixels: the sum of its glyph widths times Scale, rounded (halves to even). */
+VX_API int32_t VX_CALL GetTextWidth(int32_t Font, const char* Text, double Scale);
+/* Height of Text in pixels: its tallest glyph times Scale, rounded (halves to even). */
+VX_API int32_t VX_CALL GetTextHeight(int32_t Font, const char* Text, double Scale);
+
 /* ---- 2D drawing ----------------------------------------------------- */
 
 /* Coordinates are screen pixels of the configured resolution, origin at the
