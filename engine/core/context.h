@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/capabilities.h"
+#include "core/console.h"
 #include "core/input.h"
 #include "core/timers.h"
 #include "sound/sound.h"
@@ -101,6 +102,7 @@ struct Callbacks {
 struct StringResults {
     std::string keyboardText;
     std::string iniValue;
+    std::string lastComParam;
 };
 
 struct EngineContext {
@@ -111,6 +113,7 @@ struct EngineContext {
     Callbacks callbacks;
     TimerTable timers;
     InputState input;
+    Console console;
     StringResults results;
     Sound sound;
     NetLayer net;

@@ -25,7 +25,9 @@ void pluginsDrawPost() {}
 void drawLogo(uint32_t texture, int32_t alpha) { vx::drawLogo(texture, alpha); }
 
 void pluginsOnMessage(const Message&) {}
-void consoleCharacter(uintptr_t) {}
+void consoleCharacter(uintptr_t code) {
+    if (code <= 255) engine().console.character(static_cast<unsigned>(code), engine().settings.screenResY);
+}
 void musicRepeatCheck() { engine().sound.secondTick(); }
 
 void freePlugins() {}
@@ -40,7 +42,7 @@ void teardownModels() {}
 void teardownLogo(uint32_t logoTexture) { freeTexture(logoTexture); }
 void teardownTextures() { freeAllTextures(); }
 void teardownFonts() { freeAllFonts(); }
-void clearConsole() {}
+void clearConsole() { engine().console.shutdown(); }
 void shutdownSound() { engine().sound.shutdown(); }
 
 }  // namespace vx::hooks
