@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "demo_text.h"
 #include "vornix_api.h"
 
 namespace {
@@ -51,6 +52,7 @@ void VX_CALL onInit() {
     const std::string sounds = dataPath("demo_sounds.qpk");
     demo.horn = vx.LoadSample(sounds.c_str(), 1, "horn.wav");
     vx.PlayMusic(dataPath("music.wav").c_str(), 1);
+    demo_text::init(dataDir);
 }
 
 void soundHorn() {
@@ -70,6 +72,7 @@ void VX_CALL onProcess() {
     const bool hornKey = vx.IsKeyPressed(kKeyH);
     if (hornKey && !demo.hornHeld) soundHorn();
     demo.hornHeld = hornKey;
+    demo_text::process();
 }
 
 void drawWorld() {
@@ -137,6 +140,7 @@ void VX_CALL onDraw() {
     ++demo.framesDrawn;
     drawWorld();
     drawOverlay();
+    demo_text::draw(vx.GetScreenResX(), vx.GetScreenResY());
     if (framesWanted > 0) {
         if (demo.framesDrawn == 10) soundHorn();
         if (demo.framesDrawn == framesWanted) {
@@ -178,7 +182,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!vx.load(library.c_str())) return 1;
+    if (!vx.load(library.c_str()) || !demo_text::bind(vx.library)) return 1;
 
     vx.SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
     vx.ApplicationName("Vornix demo");

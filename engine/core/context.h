@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/capabilities.h"
+#include "core/console.h"
 #include "core/input.h"
 #include "core/timers.h"
 #include "sound/sound.h"
@@ -14,6 +15,7 @@
 #include "resources/package_cache.h"
 #include "resources/texture_table.h"
 #include "resources/draw2d_state.h"
+#include "resources/fonts.h"
 #include "scene/draw3d_state.h"
 #include "vornix.h"
 
@@ -101,6 +103,7 @@ struct Callbacks {
 struct StringResults {
     std::string keyboardText;
     std::string iniValue;
+    std::string lastComParam;
 };
 
 struct EngineContext {
@@ -111,12 +114,14 @@ struct EngineContext {
     Callbacks callbacks;
     TimerTable timers;
     InputState input;
+    Console console;
     StringResults results;
     Sound sound;
     NetLayer net;
     TextureTable textures;
     Draw3DState draw3d;
     Draw2DState draw2d;
+    FontsTable fonts;
     uint8_t defaultJpgTolerance = 15;  // percent, for JPG colour keys
     PackageState packages;
     std::minstd_rand random;

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/gl.h"
 #include "resources/draw2d.h"
+#include "resources/fonts.h"
 #include "resources/logo_images.h"
 #include "resources/texture_create.h"
 #include "scene/draw3d.h"
@@ -24,7 +25,9 @@ void pluginsDrawPost() {}
 void drawLogo(uint32_t texture, int32_t alpha) { vx::drawLogo(texture, alpha); }
 
 void pluginsOnMessage(const Message&) {}
-void consoleCharacter(uintptr_t) {}
+void consoleCharacter(uintptr_t code) {
+    if (code <= 255) engine().console.character(static_cast<unsigned>(code), engine().settings.screenResY);
+}
 void musicRepeatCheck() { engine().sound.secondTick(); }
 
 void freePlugins() {}
@@ -38,8 +41,8 @@ void teardownShaders() {}
 void teardownModels() {}
 void teardownLogo(uint32_t logoTexture) { freeTexture(logoTexture); }
 void teardownTextures() { freeAllTextures(); }
-void teardownFonts() {}
-void clearConsole() {}
+void teardownFonts() { freeAllFonts(); }
+void clearConsole() { engine().console.shutdown(); }
 void shutdownSound() { engine().sound.shutdown(); }
 
 }  // namespace vx::hooks

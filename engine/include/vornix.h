@@ -198,6 +198,27 @@ VX_API int32_t VX_CALL PrintScreen(const char* Directory);
 
 /* ---- Console -------------------------------------------------------- */
 
+/* A drop-down console: the console key (` ~ and the Io key, codes 168 and 184)
+ * slides it open and closed; Enter runs the input line, Tab completes a
+ * command name, Up recalls the last line. Command names match ignoring case. */
+
+/* Creates the console with a font, a text scale and a background texture (0: dark grey); adds the cmndlist command. */
+VX_API void VX_CALL CreateConsole(int32_t Font, double Scale, uint32_t Texture);
+/* Appends a line to the console's output. */
+VX_API void VX_CALL AddStringToConsole(const char* Text);
+/* Empties the console's output, leaving the engine's build line. */
+VX_API void VX_CALL ClearConsole(void);
+/* Adds a command that calls Proc; the text after the name is its parameter (GetLastComParam). */
+VX_API void VX_CALL RegisterCommandProcedure(const char* Name, TVxProc Proc);
+/* Adds a command that shows or sets *Variable within Lower..Upper (the upper bound first; a null Variable adds nothing); it must outlive the engine. */
+VX_API void VX_CALL RegisterCommandValue(const char* Name, int32_t* Variable, int32_t Upper, int32_t Lower);
+/* The parameter text of the last procedure command run. */
+VX_API const char* VX_CALL GetLastComParam(void);
+/* One step of the console's slide and keys; call once per process step. */
+VX_API void VX_CALL ProcessConsole(void);
+/* Draws the console when it is open; call once per frame between Begin2D and End2D. */
+VX_API void VX_CALL DrawConsole(void);
+
 /* ---- Plug-ins ------------------------------------------------------- */
 
 /* ---- Textures and images -------------------------------------------- */
@@ -279,6 +300,22 @@ VX_API void VX_CALL FreePackageStream(void* Stream);
 
 
 /* ---- Bitmap fonts and text ------------------------------------------ */
+
+/* Fonts are indexes into the font table; an index stays valid until shutdown.
+ * Text is 8-bit, one glyph per character code from 32 to 255; codes below 32
+ * draw nothing and measure 0, as does a font that is not loaded. */
+
+/* Loads a bitmap font file; returns its index (the entry is not loaded when the file was missing or bad; -1 without a rendering context). */
+VX_API int32_t VX_CALL LoadFontFromFile(const char* FileName);
+/* Deletes a font's texture; its index stays in the table, not loaded. */
+VX_API void VX_CALL FreeFont(int32_t Font);
+/* Draws Text with its top-left at (X, Y) in Color and opacity Alpha, each glyph scaled by Scale about its own box. */
+VX_API void VX_CALL DrawText2D(int32_t Font, int32_t X, int32_t Y, const char* Text, uint32_t Color, uint8_t Alpha,
+                               double Scale);
+/* Width of Text in pixels: the sum of its glyph widths times Scale, rounded (halves to even). */
+VX_API int32_t VX_CALL GetTextWidth(int32_t Font, const char* Text, double Scale);
+/* Height of Text in pixels: its tallest glyph times Scale, rounded (halves to even). */
+VX_API int32_t VX_CALL GetTextHeight(int32_t Font, const char* Text, double Scale);
 
 /* ---- 2D drawing ----------------------------------------------------- */
 

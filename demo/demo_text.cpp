@@ -1,0 +1,115 @@
+#include "demo_text.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "vornix.h"
+
+namespace demo_text {
+
+namespace {
+
+#define DEMO_TEXT_EXPORTS(X)                                              \
+    X(int32_t, LoadFontFromFile, const char*)                             \
+    X(void, DrawText2D, int32_t, int32_t, int32_t, const char*, uint32_t, \
+      uint8_t, double)                                                    \
+    X(int32_t, GetTextWidth, int32_t, const char*, double)                \
+    X(int32_t, GetTextHeight, int32_t, const char*, double)               \
+    X(void, Begin2D)                                                      \
+    X(void, End2D)                                                        \
+    X(void, DrawRectangle2D, int32_t, int32_t, int32_t, int32_t,          \
+      uint32_t, int32_t, vx_bool)                                         \
+    X(void, CreateConsole, int32_t, double, uint32_t)                     \
+    X(void, AddStringToConsole, const char*)                              \
+    X(void, RegisterCommandProcedure, const char*, TVxProc)               \
+    X(void, RegisterCommandValue, const char*, int32_t*, int32_t, int32_t) \
+    X(const char*, GetLastComParam)                                       \
+    X(void, ProcessConsole)                                               \
+    X(void, DrawConsole)
+
+struct Api {
+#define DEMO_TEXT_POINTER(ret, name, ...) ret(VX_CALL* name)(__VA_ARGS__) = nullptr;
+    DEMO_TEXT_EXPORTS(DEMO_TEXT_POINTER)
+#undef DEMO_TEXT_POINTER
+} api;
+
+int32_t bigFont = -1, smallFont = -1;
+int32_t textSize = 2;     // console variable "textsize": the banner's scale in halves
+int32_t bannerShown = 1;  // console variable "banner"
+std::string saying = "Hello, Vornix!";
+
+void VX_CALL say() {
+    saying = api.GetLastComParam();
+    api.AddStringToConsole(("The banner now says \"" + saying + "\"").c_str());
+}
+
+void VX_CALL help() {
+    api.AddStringToConsole("say TEXT - puts TEXT on the banner; banner 0/1; textsize 1..4; cmndlist");
+}
+
+// The font maker sits beside the demo; DejaVu comes with the system.
+void makeFont(const std::string& file, int size) {
+    if (std::filesystem::exists(file)) return;
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    const std::string maker = (std::filesystem::path(std::string(self, size_t(n))).parent_path() / "fontmaker").string();
+    const std::string command = "env -u LD_PRELOAD '" + maker + "' --size " + std::to_string(size) +
+                                " /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf '" + file + "' >/dev/null";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "vornix_demo: could not make %s\n", file.c_str());
+}
+
+}  // namespace
+
+bool bind(void* library) {
+    bool complete = true;
+#define DEMO_TEXT_BIND(ret, name, ...)                                              \
+    api.name = reinterpret_cast<decltype(api.name)>(dlsym(library, #name));          \
+    if (!api.name) {                                                                 \
+        std::fprintf(stderr, "vornix_demo: the library has no export %s\n", #name); \
+        complete = false;                                                            \
+    }
+    DEMO_TEXT_EXPORTS(DEMO_TEXT_BIND)
+#undef DEMO_TEXT_BIND
+    return complete;
+}
+
+void init(const std::string& dataDir) {
+    const std::string big = dataDir + "/demo_sans24.fnt", small = dataDir + "/demo_sans14.fnt";
+    makeFont(big, 24);
+    makeFont(small, 14);
+    bigFont = api.LoadFontFromFile(big.c_str());
+    smallFont = api.LoadFontFromFile(small.c_str());
+    api.CreateConsole(smallFont, 1.0, 0);
+    api.RegisterCommandProcedure("say", say);
+    api.RegisterCommandProcedure("help", help);
+    api.RegisterCommandValue("textsize", &textSize, 4, 1);
+    api.RegisterCommandValue("banner", &bannerShown, 1, 0);
+    api.AddStringToConsole("Type help and Enter; Tab completes, Up recalls.");
+}
+
+void process() { api.ProcessConsole(); }
+
+void draw(int screenWidth, int screenHeight) {
+    api.Begin2D();
+    if (bannerShown) {
+        const double scale = textSize / 2.0;
+        const int32_t w = api.GetTextWidth(bigFont, saying.c_str(), scale);
+        const int32_t h = api.GetTextHeight(bigFont, saying.c_str(), scale);
+        const int32_t x = (screenWidth - w) / 2, y = 24;
+        api.DrawRectangle2D(x - 8, y - 4, w + 16, h + 8, 0x101010, 140, 1);
+        api.DrawText2D(bigFont, x, y, saying.c_str(), 0x40E0FF, 255, scale);
+    }
+    // Cyrillic in the engine's code page (Windows-1251): "Привет, мир!"
+    api.DrawText2D(smallFont, 20, screenHeight - 100, "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! ` opens the console",
+                   0xFFFFFF, 220, 1.0);
+    api.DrawConsole();
+    api.End2D();
+}
+
+}  // namespace demo_text

@@ -1,0 +1,19 @@
+// The demo's text and console: Latin and Cyrillic in two sizes from fonts
+// the font maker makes of DejaVu, and a drop-down console (the ` key) with a
+// few commands and variables.
+#pragma once
+
+#include <string>
+
+namespace demo_text {
+
+// Binds the text and console exports; false when the library lacks one.
+bool bind(void* library);
+// In the init callback: makes the fonts when missing, loads them, creates the console.
+void init(const std::string& dataDir);
+// Every process step.
+void process();
+// Every frame, after the rest of the overlay.
+void draw(int screenWidth, int screenHeight);
+
+}  // namespace demo_text

@@ -1,0 +1,182 @@
+// fontmaker on DejaVu (FreeType rasterises, fontconfig finds families): the
+// file it writes, the atlas packing, the code page, outlines, and the text
+// the engine draws from it compared with the atlas pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "resources/font_file.h"
+#include "resources/fonts.h"
+#include "test_support/drawing_fixture.h"
+#include "test_support/resource_test_support.h"
+#include "vornix.h"
+
+namespace {
+
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Made {
+    int exitCode = -1;
+    std::string output;
+};
+
+Made make(const std::string& args) {
+    Made m;
+    FILE* p = popen((std::string(VX_FONTMAKER_PATH) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return m;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) m.output += buf;
+    const int status = pclose(p);
+    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return m;
+}
+
+vx::FontFile readFont(const std::string& path) {
+    vx::FontFile f;
+    EXPECT_EQ(vx::decodeFontFile(vx::test::readFileBytes(path), &f), vx::FontFileStatus::Ok) << path;
+    return f;
+}
+
+const vx::GlyphRect& glyph(const vx::FontFile& f, unsigned char code) { return f.glyphs[code - 32]; }
+
+int coverageSum(const vx::FontFile& f, unsigned char code) {
+    const vx::GlyphRect& g = glyph(f, code);
+    int sum = 0;
+    for (int y = g.y; y < g.y + g.h; ++y)
+        for (int x = g.x; x < g.x + g.w; ++x) sum += f.atlas[size_t(y) * size_t(f.width) + size_t(x)];
+    return sum;
+}
+
+class FontMakerTest : public ::testing::Test {
+protected:
+    vx::test::WorkDir dir;
+};
+
+TEST_F(FontMakerTest, WritesAFontWithEveryGlyphApartInItsAtlas) {
+    const Made m = make("--size 20 --preview preview.tga " + kDejaVu + " sans.fnt");
+    ASSERT_EQ(m.exitCode, 0) << m.output;
+    const vx::FontFile f = readFont("sans.fnt");
+    EXPECT_NE(m.output.find("Atlas " + std::to_string(f.width) + "x" + std::to_string(f.height)), std::string::npos)
+        << m.output;
+
+    // ImageMagick reads the preview as the atlas.
+    FILE* p = popen("identify -format '%w %h' preview.tga", "r");
+    char size[64] = {};
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(std::fgets(size, sizeof size, p), nullptr);
+    pclose(p);
+    EXPECT_EQ(std::string(size), std::to_string(f.width) + " " + std::to_string(f.height));
+
+    // A pixel of space between neighbours and around the edge.
+    for (int a = 0; a < vx::kGlyphCount; ++a) {
+        const vx::GlyphRect& r = f.glyphs[size_t(a)];
+        if (r.w == 0) continue;
+        EXPECT_GE(r.x, 1);
+        EXPECT_GE(r.y, 1);
+        EXPECT_LE(r.x + r.w, f.width - 1);
+        EXPECT_LE(r.y + r.h, f.height - 1);
+        for (int b = a + 1; b < vx::kGlyphCount; ++b) {
+            const vx::GlyphRect& s = f.glyphs[size_t(b)];
+            if (s.w == 0) continue;
+            const bool apart = r.x + r.w + 1 <= s.x || s.x + s.w + 1 <= r.x || r.y + r.h + 1 <= s.y ||
+                               s.y + s.h + 1 <= r.y;
+            EXPECT_TRUE(apart) << "glyphs " << a + 32 << " and " << b + 32;
+        }
+    }
+    // One line high for every glyph; Latin and Cyrillic (Windows-1251) drawn.
+    EXPECT_EQ(glyph(f, 'A').h, glyph(f, 'g').h);
+    EXPECT_EQ(glyph(f, 0xDF).h, glyph(f, 'A').h);  // capital Ya
+    EXPECT_GT(coverageSum(f, 'A'), 0);
+    EXPECT_GT(coverageSum(f, 0xDF), 0);
+    EXPECT_GT(coverageSum(f, 0xE6), 0);  // small zhe
+    EXPECT_EQ(coverageSum(f, ' '), 0);
+    EXPECT_GT(glyph(f, ' ').w, 0);       // a space advances
+    EXPECT_EQ(glyph(f, 0x98).w, 0);      // no character in Windows-1251
+    EXPECT_GT(glyph(f, 'W').w, glyph(f, 'i').w);
+}
+
+TEST_F(FontMakerTest, FindsFamiliesThroughFontconfigAndTakesOtherCodePages) {
+    Made m = make("--size 14 'DejaVu Sans Mono' mono.fnt");
+    ASSERT_EQ(m.exitCode, 0) << m.output;
+    EXPECT_NE(m.output.find("DejaVuSansMono.ttf"), std::string::npos) << m.output;
+    const vx::FontFile mono = readFont("mono.fnt");
+    for (unsigned char c = 33; c < 127; ++c) EXPECT_EQ(glyph(mono, c).w, glyph(mono, 'M').w) << c;
+
+    // In Latin-1, 0xDF is sharp s, not Ya: a narrower glyph.
+    m = make("--size 14 --codepage ISO-8859-1 'DejaVu Sans Mono' latin1.fnt");
+    ASSERT_EQ(m.exitCode, 0) << m.output;
+    const vx::FontFile latin1 = readFont("latin1.fnt");
+    EXPECT_NE(coverageSum(latin1, 0xDF), coverageSum(mono, 0xDF));
+}
+
+TEST_F(FontMakerTest, OutlineCoversTheGlyphItFramesInTheSameCell) {
+    ASSERT_EQ(make("--size 16 --outline 2 " + kDejaVu + " outline.fnt").exitCode, 0);
+    ASSERT_EQ(make("--size 16 --pad 2 " + kDejaVu + " padded.fnt").exitCode, 0);
+    const vx::FontFile outline = readFont("outline.fnt"), padded = readFont("padded.fnt");
+    for (unsigned char c : {(unsigned char)'A', (unsigned char)'g', (unsigned char)0xC6}) {
+        const vx::GlyphRect& o = glyph(outline, c);
+        const vx::GlyphRect& p = glyph(padded, c);
+        ASSERT_EQ(o.w, p.w);
+        ASSERT_EQ(o.h, p.h);
+        int grown = 0;
+        for (int y = 0; y < o.h; ++y)
+            for (int x = 0; x < o.w; ++x) {
+                const uint8_t a = outline.atlas[size_t(o.y + y) * size_t(outline.width) + size_t(o.x + x)];
+                const uint8_t b = padded.atlas[size_t(p.y + y) * size_t(padded.width) + size_t(p.x + x)];
+                ASSERT_GE(a, b) << c;
+                grown += a > b;
+            }
+        EXPECT_GT(grown, 10) << c;
+    }
+}
+
+TEST_F(FontMakerTest, RefusesWhatItCannotMake) {
+    EXPECT_EQ(make(kDejaVu).exitCode, 2);
+    EXPECT_EQ(make("--size 0 " + kDejaVu + " x.fnt").exitCode, 2);
+    EXPECT_EQ(make("--outline 1 --pad 1 " + kDejaVu + " x.fnt").exitCode, 2);
+    EXPECT_EQ(make("--codepage NO-SUCH-PAGE " + kDejaVu + " x.fnt").exitCode, 1);
+    vx::test::writeFileBytes("junk.ttf", "not a font");
+    EXPECT_EQ(make("junk.ttf x.fnt").exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists("x.fnt"));
+}
+
+// The engine draws what FreeType rasterised: white text on black shows each
+// glyph's coverage at its pen position.
+class FontMakerDrawTest : public vx::test::DrawingTest {
+protected:
+    vx::test::WorkDir dir;
+};
+
+TEST_F(FontMakerDrawTest, DrawnTextIsTheAtlasCoverageAtEachPen) {
+    ASSERT_EQ(make("--size 24 " + kDejaVu + " sans.fnt").exitCode, 0);
+    const vx::FontFile f = readFont("sans.fnt");
+    vx::freeAllFonts();
+    const int32_t font = LoadFontFromFile("sans.fnt");
+    ASSERT_NE(vx::engine().fonts.loaded(font), nullptr);
+    const std::string text = "Hg\xC6";  // H, g, capital Zhe
+    Begin2D();
+    DrawText2D(font, 10, 20, text.c_str(), 0xFFFFFF, 255, 1.0);
+    End2D();
+    int pen = 10, compared = 0, lit = 0;
+    for (unsigned char c : text) {
+        const vx::GlyphRect& g = glyph(f, c);
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x) {
+                const int want = f.atlas[size_t(g.y + y) * size_t(f.width) + size_t(g.x + x)];
+                const int got = screenPixel(pen + x, 20 + y)[0];
+                ASSERT_NEAR(got, want, 2) << "glyph " << int(c) << " at " << x << "," << y;
+                ++compared;
+                lit += want > 0;
+            }
+        pen += g.w;
+    }
+    EXPECT_EQ(GetTextWidth(font, text.c_str(), 1.0), pen - 10);
+    EXPECT_EQ(GetTextHeight(font, text.c_str(), 1.0), glyph(f, 'H').h);
+    EXPECT_GT(lit, 100);
+    EXPECT_GT(compared, 1000);
+    vx::freeAllFonts();
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// The console alone: characters, the slide, held keys, completion, recall,
+// procedure and value commands with their lines, and what it draws.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+
+namespace {
+
+using vx::Console;
+
+constexpr int32_t kScreenY = 600;
+
+int calls = 0;
+void VX_CALL countCall() { ++calls; }
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls = 0;
+        console.create(0, 1.0, 0);
+    }
+    void type(const std::string& s) {
+        for (unsigned char c : s) console.character(c, kScreenY);
+    }
+    void key(int vk, bool down) {
+        keys.handle(vx::Message{nullptr, down ? vx::wm::KEYDOWN : vx::wm::KEYUP, static_cast<uintptr_t>(vk), 0});
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) console.process(keys, kScreenY);
+    }
+    // Open fully, with the key delay run out.
+    void open() {
+        type("`");
+        steps(40);
+    }
+    // Presses a key for one step.
+    void press(int vk) {
+        key(vk, true);
+        steps(1);
+        key(vk, false);
+        steps(11);
+    }
+    std::string lastLine() const { return console.lines().empty() ? "" : console.lines().back(); }
+
+    Console console;
+    vx::InputState keys;
+    int32_t spare = 0;
+};
+
+TEST_F(ConsoleTest, CreationAddsTheTitleAndTheCommandList) {
+    ASSERT_EQ(console.lines(), std::vector<std::string>{"Vornix Version 1.1 RC2"});
+    ASSERT_EQ(console.commands().size(), 1u);
+    EXPECT_EQ(console.commands()[0].Command, "cmndlist");
+    console.registerValue("ghost", nullptr, 1, 0);  // no variable: not registered
+    EXPECT_EQ(console.commands().size(), 1u);
+    EXPECT_EQ(console.height(), -1);
+    EXPECT_FALSE(console.visible());
+    console.clear();
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"v1.1 RC2,30.04.2008,21:12"});
+}
+
+TEST_F(ConsoleTest, NothingBeforeCreation) {
+    Console fresh;
+    fresh.character('`', kScreenY);
+    fresh.process(keys, kScreenY);
+    EXPECT_FALSE(fresh.visible());
+    EXPECT_EQ(fresh.height(), -1);
+}
+
+TEST_F(ConsoleTest, SlidesOpenToHalfTheScreenInStepsOfNine) {
+    type("`");
+    EXPECT_TRUE(console.visible());
+    steps(1);
+    EXPECT_EQ(console.height(), 8);
+    steps(100);
+    EXPECT_EQ(console.height(), 305);  // the first -1 + 9k at or past 300
+}
+
+TEST_F(ConsoleTest, ClosesOnlyOnceTallerThanAThirdOfTheScreen) {
+    type("`");
+    steps(2);
+    type("`");  // 17 high: too early, ignored
+    EXPECT_FALSE(console.closing());
+    steps(20);  // -1 + 22 x 9 = 197
+    type("~");
+    EXPECT_FALSE(console.closing());
+    steps(1);  // 206 > 200
+    type("\xB8");  // small Io
+    EXPECT_TRUE(console.closing());
+    type("abc\xA8");  // ignored while closing
+    EXPECT_EQ(console.input(), "");
+    steps(23);  // 206 - 23 x 9 = -1
+    EXPECT_TRUE(console.visible());
+    steps(1);  // -10 < -2
+    EXPECT_FALSE(console.visible());
+    EXPECT_FALSE(console.closing());
+    EXPECT_EQ(console.height(), -10);
+}
+
+TEST_F(ConsoleTest, ClosingClearsTheInputButKeepsLinesAndRecall) {
+    open();
+    type("nothing");
+    press(13);
+    type("half typed");
+    type("`");
+    steps(40);
+    EXPECT_FALSE(console.visible());
+    EXPECT_EQ(console.input(), "");
+    EXPECT_EQ(console.lastCommandLine(), "nothing");
+    EXPECT_EQ(lastLine(), "Unknown command \"nothing\"");
+}
+
+TEST_F(ConsoleTest, CharactersAppendOnlyWhileVisibleAndBackspaceRemoves) {
+    type("ab");
+    EXPECT_EQ(console.input(), "");
+    type("`ab\x01\t\rc\x08\xE0");
+    EXPECT_EQ(console.input(), "ab\xE0");
+    type("\x08\x08\x08");
+    EXPECT_EQ(console.input(), "");
+}
+
+TEST_F(ConsoleTest, TabCompletesOneMatchWithATrailingSpaceAndListsSeveral) {
+    console.registerValue("fog", &spare, 1, 0);
+    console.registerValue("fov", &spare, 1, 0);
+    open();
+    type("cmn");
+    press(9);
+    EXPECT_EQ(console.input(), "cmndlist ");
+    press(13);
+    const std::vector<std::string> listed(console.lines().end() - 3, console.lines().end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"  >cmndlist", "  >fog", "  >fov"}));
+
+    type("FO");
+    const size_t before = console.lines().size();
+    press(9);
+    EXPECT_EQ(console.input(), "FO");
+    ASSERT_EQ(console.lines().size(), before + 2);
+    EXPECT_EQ(console.lines()[before], "  >fog");
+    EXPECT_EQ(console.lines()[before + 1], "  >fov");
+
+    type("x");  // no match: nothing happens
+    press(9);
+    EXPECT_EQ(console.input(), "FOx");
+    EXPECT_EQ(console.lines().size(), before + 2);
+}
+
+TEST_F(ConsoleTest, ValueCommandShowsRangeAndErrorLines) {
+    int32_t speed = 5;
+    console.registerValue("speed", &speed, 10, 1);
+    open();
+    struct Step {
+        const char* input;
+        const char* line;
+        int32_t after;
+    };
+    for (const Step& s : {
+             Step{"speed", "SPEED current value is 5 value may vary from 1 up to 10.", 5},
+             Step{"speed 11", "Value may vary from 1 up to 10.", 5},
+             Step{"speed 0", "Value may vary from 1 up to 10.", 5},
+             Step{"speed 7", "speed 7", 7},
+             Step{"SPEED 3", "SPEED 3", 3},
+             Step{"speed x", "Error, \"x\" is not a valid integer value!", 3},
+             Step{"speed 4 5", "Error, \"4 5\" is not a valid integer value!", 3},
+             Step{"speed 99999999999", "Error, \"99999999999\" is not a valid integer value!", 3},
+             Step{"speed +10", "speed +10", 10},
+             Step{"speedy 2", "Unknown command \"speedy 2\"", 10},
+         }) {
+        type(s.input);
+        press(13);
+        EXPECT_EQ(lastLine(), s.line) << s.input;
+        EXPECT_EQ(speed, s.after) << s.input;
+        EXPECT_EQ(console.input(), "");
+        EXPECT_EQ(console.lastCommandLine(), s.input);
+    }
+}
+
+TEST_F(ConsoleTest, ProcedureCommandsGetTheirParameterAndTheFirstOfANameWins) {
+    console.registerProcedure("Horn", countCall);
+    console.registerProcedure("horn", nullptr);  // a duplicate never found
+    open();
+    type("hORN long  blast ");
+    press(13);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(console.lastParam(), "long  blast ");
+    type("horn");
+    press(13);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(console.lastParam(), "");
+    EXPECT_EQ(console.lines().size(), 1u);  // procedures add no line themselves
+}
+
+TEST_F(ConsoleTest, UpRecallsTheLastLineEvenAnUnknownOne) {
+    open();
+    press(38);
+    EXPECT_EQ(console.input(), "");  // nothing run yet
+    type("warp 9");
+    press(13);
+    EXPECT_EQ(lastLine(), "Unknown command \"warp 9\"");
+    type("zz");
+    press(38);
+    EXPECT_EQ(console.input(), "warp 9");
+    press(13);
+    EXPECT_EQ(console.lines().size(), 3u);
+}
+
+TEST_F(ConsoleTest, AHeldKeyActsOnceThenEveryElevenSteps) {
+    console.registerValue("fog", &spare, 1, 0);
+    console.registerValue("fov", &spare, 1, 0);
+    open();
+    type("fo");
+    key(9, true);
+    std::vector<int> actedAt;
+    size_t count = console.lines().size();
+    for (int step = 1; step <= 40; ++step) {
+        steps(1);
+        if (console.lines().size() != count) actedAt.push_back(step);
+        count = console.lines().size();
+    }
+    EXPECT_EQ(actedAt, (std::vector<int>{1, 12, 23, 34}));
+    key(9, false);
+    type("\x08\x08");
+    steps(11);
+    // Enter on an empty line does nothing but still takes the delay.
+    const size_t lines = console.lines().size();
+    key(13, true);
+    steps(1);
+    EXPECT_EQ(console.keyDelay(), 0);
+    EXPECT_EQ(console.lines().size(), lines);
+    key(13, false);
+}
+
+TEST_F(ConsoleTest, KeyDelayWrapsAfterAThousandSteps) {
+    open();
+    steps(1000);
+    EXPECT_LE(console.keyDelay(), 1000);
+    EXPECT_GE(console.keyDelay(), 14);
+}
+
+TEST_F(ConsoleTest, ShutdownEmptiesLinesAndCommandsOnly) {
+    open();
+    type("abc");
+    console.shutdown();
+    EXPECT_TRUE(console.lines().empty());
+    EXPECT_TRUE(console.commands().empty());
+    EXPECT_TRUE(console.visible());
+    EXPECT_EQ(console.input(), "abc");
+    type("\x08");
+    press(13);  // "ab" is now unknown: the command list went too
+    EXPECT_EQ(lastLine(), "Unknown command \"ab\"");
+}
+
+// ---- Drawing ----
+
+struct Call {
+    std::string what;
+    int64_t a = 0, b = 0, c = 0;
+    std::string text;
+    bool operator==(const Call&) const = default;
+};
+
+class RecordingCanvas : public vx::ConsoleCanvas {
+public:
+    explicit RecordingCanvas(int32_t height) : height_(height) {}
+    void background(uint32_t texture, int32_t width, int32_t height, uint32_t color, uint8_t alpha) override {
+        calls.push_back({"background", width, height, color, std::to_string(texture) + "/" + std::to_string(alpha)});
+    }
+    void edgeLine(int32_t y, int32_t width) override { calls.push_back({"edge", y, width, 0, ""}); }
+    int32_t textHeight(int32_t, const std::string& t, double) override { return t.empty() ? 0 : height_; }
+    void text(int32_t, int32_t x, int32_t y, const std::string& t, double) override {
+        calls.push_back({"text", x, y, 0, t});
+    }
+    std::vector<Call> calls;
+
+private:
+    int32_t height_;
+};
+
+TEST_F(ConsoleTest, DrawsBackgroundEdgeInputAndTheNewestLinesThatFit) {
+    RecordingCanvas hidden(10);
+    console.draw(hidden, 800);
+    EXPECT_TRUE(hidden.calls.empty());
+
+    for (int i = 0; i < 50; ++i) console.addLine("line " + std::to_string(i));
+    open();  // 305 high
+    type("go");
+    RecordingCanvas canvas(10);
+    console.draw(canvas, 800);
+    ASSERT_GE(canvas.calls.size(), 3u);
+    EXPECT_EQ(canvas.calls[0], (Call{"background", 800, 305, 0x080808, "0/200"}));
+    EXPECT_EQ(canvas.calls[1], (Call{"edge", 305, 800, 0, ""}));
+    EXPECT_EQ(canvas.calls[2], (Call{"text", 2, 305 - 10 - 4, 0, ">go_"}));
+    // 51 lines; 305 / 10 rounds to 30 (30.5, halves to even): lines 50 down to 20.
+    ASSERT_EQ(canvas.calls.size(), 3u + 31u);
+    EXPECT_EQ(canvas.calls[3], (Call{"text", 2, 305 - 10 - 6 - 10, 0, "line 49"}));
+    EXPECT_EQ(canvas.calls.back(), (Call{"text", 2, 305 - 10 - 6 - 31 * 10, 0, "line 19"}));
+}
+
+TEST_F(ConsoleTest, ATexturedBackgroundIsWhite) {
+    Console textured;
+    textured.create(3, 2.0, 42);
+    textured.character('`', kScreenY);
+    RecordingCanvas canvas(10);
+    textured.draw(canvas, 640);
+    EXPECT_EQ(canvas.calls[0], (Call{"background", 640, -1, 0xFFFFFF, "42/200"}));
+}
+
+TEST_F(ConsoleTest, AFontMeasuringZeroDrawsOnlyBackgroundAndEdge) {
+    open();
+    RecordingCanvas canvas(0);
+    console.draw(canvas, 800);
+    ASSERT_EQ(canvas.calls.size(), 2u);
+    EXPECT_EQ(canvas.calls[0].what, "background");
+    EXPECT_EQ(canvas.calls[1].what, "edge");
+}
+
+TEST(ConsoleTextTest, PrefixMatchingAndNumbers) {
+    EXPECT_TRUE(vx::matchesPrefix("CmN", "cmndlist"));
+    EXPECT_TRUE(vx::matchesPrefix("cmndlist", "CMNDLIST"));
+    EXPECT_FALSE(vx::matchesPrefix("", "cmndlist"));
+    EXPECT_FALSE(vx::matchesPrefix("cmndlist ", "cmndlist"));
+    EXPECT_FALSE(vx::matchesPrefix("\xC0", "\xE0"));  // only ASCII letters fold
+    int32_t v = 0;
+    EXPECT_TRUE(vx::parseInt32("-2147483648", &v));
+    EXPECT_EQ(v, INT32_MIN);
+    EXPECT_TRUE(vx::parseInt32("2147483647", &v));
+    EXPECT_FALSE(vx::parseInt32("2147483648", &v));
+    EXPECT_FALSE(vx::parseInt32("-", &v));
+    EXPECT_FALSE(vx::parseInt32(" 1", &v));
+    EXPECT_FALSE(vx::parseInt32("0x10", &v));
+    EXPECT_TRUE(vx::parseInt32("+007", &v));
+    EXPECT_EQ(v, 7);
+}
+
+}  // namespace
