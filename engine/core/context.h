@@ -15,6 +15,9 @@
 #include "resources/texture_table.h"
 #include "resources/draw2d_state.h"
 #include "scene/draw3d_state.h"
+#include "scene/frustum.h"
+#include "scene/model_table.h"
+#include "scene/scene_table.h"
 #include "vornix.h"
 
 namespace vx {
@@ -116,6 +119,9 @@ struct EngineContext {
     TextureTable textures;
     Draw3DState draw3d;
     Draw2DState draw2d;
+    ModelTable models;
+    SceneTable scenes;
+    Frustum frustum;
     uint8_t defaultJpgTolerance = 15;  // percent, for JPG colour keys
     PackageState packages;
     std::minstd_rand random;
