@@ -22,9 +22,8 @@ enum class KmdError {
 
 const char* kmdErrorText(KmdError e);
 
-// Fills an empty model from KMD text whose carriage returns are already
-// dropped (dropCarriageReturns). On an error the model is half-built and is
-// to be discarded.
+// Fills an empty model from KMD text (LF or CR LF). On an error the model
+// is half-built and is to be discarded.
 KmdError readKmd(std::string_view text, bool invertNormals, TGLMultyMesh* model);
 
 }  // namespace vx

@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 #include "scene/kmd_reader.h"
 #include "scene/mesh_gl.h"
-#include "scene/text_reader.h"
 #include "util/log.h"
 
 namespace vx {
@@ -29,13 +28,13 @@ int32_t ModelTable::loadFile(const std::string& fileName, uint8_t scaleMode, boo
         logLine("Model file \"" + fileName + "\" not found!");
         return 0;
     }
-    return loadText(fileName, std::move(text), scaleMode, invertNormals);
+    return loadText(fileName, text, scaleMode, invertNormals);
 }
 
-int32_t ModelTable::loadText(const std::string& fileName, std::string text, uint8_t scaleMode, bool invertNormals) {
+int32_t ModelTable::loadText(const std::string& fileName, std::string_view text, uint8_t scaleMode,
+                             bool invertNormals) {
     const int32_t id = ++lastId_;
     auto model = std::make_unique<TGLMultyMesh>();
-    dropCarriageReturns(&text);
     const KmdError error = readKmd(text, invertNormals, model.get());
     if (error != KmdError::None) {
         logLine("Model \"" + fileName + "\" not loaded. May be file corrupted or wrong file.");

@@ -25,9 +25,8 @@ public:
 
     // From a file: 0 (and a log line) when it does not exist or cannot be read.
     int32_t loadFile(const std::string& fileName, uint8_t scaleMode, bool invertNormals);
-    // From bytes already in memory (a package entry); `fileName` names it in
-    // the log. The file's own bytes are consumed.
-    int32_t loadText(const std::string& fileName, std::string text, uint8_t scaleMode, bool invertNormals);
+    // From bytes already in memory (a package entry); `fileName` names it in the log.
+    int32_t loadText(const std::string& fileName, std::string_view text, uint8_t scaleMode, bool invertNormals);
 
     TGLMultyMesh* find(int32_t id);
     const TGLMultyMesh* find(int32_t id) const;

@@ -18,7 +18,7 @@ struct SceneEntity {
 };
 
 // The entities in file order; nothing when a number is malformed or the
-// file ends inside an entity. The text's carriage returns must be dropped.
+// file ends inside an entity. LF or CR LF.
 std::optional<std::vector<SceneEntity>> readSceneFile(std::string_view text);
 
 }  // namespace vx

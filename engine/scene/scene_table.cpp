@@ -37,7 +37,8 @@ int32_t loadObjectModel(const std::string& modelsPath, const std::string& baseNa
         logLine(std::string("Model file \"") + kPackagedModelName + "\" not found!");
         return 0;
     }
-    return models.loadText(kPackagedModelName, std::string(bytes->begin(), bytes->end()), 0, false);
+    return models.loadText(kPackagedModelName,
+                           std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), 0, false);
 }
 
 uint32_t loadObjectTexture(const std::string& texturesPath, const std::string& name) {
@@ -107,7 +108,6 @@ int32_t SceneTable::load(const std::string& fileName, const std::string& modelsP
         logLine("\"" + fileName + "\" scene file not found.");
         return 0;
     }
-    dropCarriageReturns(&text);
     std::optional<std::vector<SceneEntity>> entities = readSceneFile(text);
     if (!entities) {
         logLine("\"" + fileName + "\" scene file not loaded. May be file corrupted or wrong file.");

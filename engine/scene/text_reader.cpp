@@ -22,7 +22,15 @@ std::string_view TextReader::readLine() {
         line = text_.substr(pos_, end - pos_);
         pos_ = end + 1;
     }
-    return line;
+    return withoutCR(line, &lineScratch_);
+}
+
+std::string_view TextReader::withoutCR(std::string_view v, std::string* scratch) {
+    if (v.find('\r') == std::string_view::npos) return v;
+    scratch->clear();
+    for (char c : v)
+        if (c != '\r') scratch->push_back(c);
+    return *scratch;
 }
 
 void TextReader::skipLines(int n) {
@@ -33,10 +41,20 @@ void TextReader::skipRestOfLine() { readLine(); }
 
 std::string_view TextReader::nextToken() {
     const size_t n = text_.size();
-    while (pos_ < n && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) ++pos_;
-    const size_t start = pos_;
-    while (pos_ < n && text_[pos_] != ' ' && text_[pos_] != '\t' && text_[pos_] != '\n') ++pos_;
-    return text_.substr(start, pos_ - start);
+    for (;;) {
+        while (pos_ < n && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+            ++pos_;
+        const size_t start = pos_;
+        bool hasCR = false;
+        while (pos_ < n && text_[pos_] != ' ' && text_[pos_] != '\t' && text_[pos_] != '\n') {
+            hasCR |= text_[pos_] == '\r';
+            ++pos_;
+        }
+        const std::string_view token = text_.substr(start, pos_ - start);
+        if (!hasCR) return token;
+        const std::string_view clean = withoutCR(token, &tokenScratch_);
+        if (!clean.empty() || pos_ >= n) return clean;
+    }
 }
 
 namespace {

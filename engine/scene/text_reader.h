@@ -1,7 +1,8 @@
 // Reading the engine's model and scene text files: whole lines compared with
 // keywords exactly, and whitespace-separated numbers whose records may run
-// over several lines. The text is held in memory; carriage returns are
-// dropped up front, so CR LF and LF files read alike.
+// over several lines. The text is read in place; carriage returns are not
+// part of lines or numbers (a CR before LF ends the line with it, a lone one
+// is dropped), so CR LF and LF files read alike.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +12,7 @@
 
 namespace vx {
 
-// Drops every carriage return: the one before a line feed ends the line with
-// it, a lone one is not part of the line either.
+// Drops every carriage return from a text (what the reader does as it goes).
 void dropCarriageReturns(std::string* text);
 
 class TextReader {
@@ -21,7 +21,7 @@ public:
 
     bool atEnd() const { return pos_ >= text_.size(); }
     // The rest of the current line; the reader moves to the next line.
-    // Empty at the end of the text.
+    // Empty at the end of the text. Valid until the next readLine.
     std::string_view readLine();
     // Skips n lines.
     void skipLines(int n);
@@ -36,9 +36,12 @@ public:
 
 private:
     std::string_view nextToken();
+    // The view without its carriage returns (a copy in `scratch` when it has any).
+    static std::string_view withoutCR(std::string_view v, std::string* scratch);
 
     std::string_view text_;
     size_t pos_ = 0;
+    std::string lineScratch_, tokenScratch_;
 };
 
 }  // namespace vx

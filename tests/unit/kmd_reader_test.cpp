@@ -31,9 +31,7 @@ KmdModelData texturedQuad() {
 }
 
 KmdError load(const std::string& text, TGLMultyMesh* model, bool invert = false) {
-    std::string t = text;
-    dropCarriageReturns(&t);
-    return readKmd(t, invert, model);
+    return readKmd(text, invert, model);
 }
 
 void expectVec(const Vec3& got, float x, float y, float z, float tol = 1e-5f) {
@@ -301,8 +299,7 @@ TEST(KmdReader, AFrameWithMoreVerticesThanTextureVerticesIsTexturedWithZerosForT
 }
 
 TEST(TextReader, NumbersAndLines) {
-    std::string text = "12 -3 +4\r\n1.5e2 .25 -0\rx\nlast";
-    dropCarriageReturns(&text);
+    const std::string text = "12 -3 +4\r\n1.5e2 .25 -0\rx\n\r\nlast\r\n";
     TextReader in(text);
     int32_t a, b, c;
     ASSERT_TRUE(in.readInt(&a) && in.readInt(&b) && in.readInt(&c));
@@ -313,6 +310,7 @@ TEST(TextReader, NumbersAndLines) {
     EXPECT_FLOAT_EQ(y, 0.25f);
     // The lone CR was dropped: "-0x" is one malformed token.
     EXPECT_FALSE(in.readFloat(&z));
+    EXPECT_EQ(in.readLine(), "");
     EXPECT_EQ(in.readLine(), "");
     EXPECT_EQ(in.readLine(), "last");
     EXPECT_TRUE(in.atEnd());
@@ -330,9 +328,7 @@ TEST(SceneFile, EntitiesInFileOrder) {
     const std::string text =
         "Scene\r\nEntity()\r\na\r\nb\r\nc\r\ntree\r\npos\r\n1 2 3\r\nscale\r\n0.5\r\nnoise\r\n"
         "Entity()\na\nb\nc\nhouse big\npos\n-1 0\n7\nscale\n2 extra\nEntity ()\n";
-    std::string t = text;
-    dropCarriageReturns(&t);
-    auto entities = readSceneFile(t);
+    auto entities = readSceneFile(text);
     ASSERT_TRUE(entities);
     ASSERT_EQ(entities->size(), 2u);
     EXPECT_EQ((*entities)[0].name, "tree");
