@@ -17,6 +17,9 @@
 #include "resources/draw2d_state.h"
 #include "resources/fonts.h"
 #include "scene/draw3d_state.h"
+#include "scene/frustum.h"
+#include "scene/model_table.h"
+#include "scene/scene_table.h"
 #include "vornix.h"
 
 namespace vx {
@@ -122,6 +125,9 @@ struct EngineContext {
     Draw3DState draw3d;
     Draw2DState draw2d;
     FontsTable fonts;
+    ModelTable models;
+    SceneTable scenes;
+    Frustum frustum;
     uint8_t defaultJpgTolerance = 15;  // percent, for JPG colour keys
     PackageState packages;
     std::minstd_rand random;

@@ -36,9 +36,13 @@ void teardownRenderTargets() {}
 void teardownObjectStack() { vx::releaseObjectStack(); }
 void teardownAviTextures() {}
 void teardownFonts3D() {}
-void teardownScenes() {}
+void teardownScenes() {
+    if (size_t n = engine().scenes.freeAll()) logLine(std::to_string(n) + " Scenes has been freed.");
+}
 void teardownShaders() {}
-void teardownModels() {}
+void teardownModels() {
+    if (size_t n = engine().models.freeAll()) logLine(std::to_string(n) + " Models has been freed.");
+}
 void teardownLogo(uint32_t logoTexture) { freeTexture(logoTexture); }
 void teardownTextures() { freeAllTextures(); }
 void teardownFonts() { freeAllFonts(); }

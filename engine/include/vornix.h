@@ -419,9 +419,113 @@ VX_API void VX_CALL DrawEllipse2D_Fill(int32_t X, int32_t Y, int32_t RadiusX, in
 
 /* ---- Models --------------------------------------------------------- */
 
+/* Per-vertex tangent space of a textured model (bump mapping). */
+typedef struct TTangentSpace {
+    float Binormal[3];
+    float Tangent[3];
+    float Handedness;                /* +1 or -1 */
+} TTangentSpace;
+
+/* A model's material: colour, shininess, opacity and three texture file
+ * names as length-prefixed strings (1 length byte + 128 characters). */
+typedef struct TModelMaterial {
+    uint8_t  Color[3];               /* red, green, blue */
+    uint8_t  Reserved;
+    float    Shininess;
+    uint8_t  Alpha;                  /* 0 transparent .. 255 opaque */
+    uint8_t  Texture1Name[129];      /* base texture */
+    uint8_t  Texture2Name[129];      /* bump texture */
+    uint8_t  Texture3Name[129];      /* third texture */
+} TModelMaterial;
+
+/* One frame's geometry as GetModelGeometry hands it out. The engine allocates
+ * the arrays; give them back with FreeModelGeometry. */
+typedef struct TModelGeometry {
+    int32_t        NumVerts;
+    int32_t        NumFaces;
+    float*         Vertices;         /* NumVerts x 3, scaled as the model is drawn */
+    float*         Normals;          /* NumVerts x 3 */
+    TTangentSpace* Tangents;         /* NumVerts records when textured, else one zeroed record */
+    int32_t*       Faces;            /* NumFaces x 3, 0-based vertex indices */
+    float*         TexVerts;         /* NumVerts x 3: texture vertex j, zeros beyond the mapping */
+    int32_t*       TexFaces;         /* NumFaces x 3 when textured, else null */
+} TModelGeometry;
+
+/* Loads a KMD model (ScaleMode 0 none, 1 by largest coordinate, 2 per axis, 3 by the model's scale); its ID, 0 on failure. */
+VX_API int32_t VX_CALL LoadModel(const char* FileName, uint8_t ScaleMode, vx_bool InvertNormals);
+/* Draws a frame of a model at the current matrix, with smooth or face normals. */
+VX_API void VX_CALL DrawModel(int32_t ModelID, int32_t Frame, vx_bool Smooth);
+/* Frees a model. */
+VX_API void VX_CALL FreeModel(int32_t ModelID);
+/* Number of frames of a model (0 for an unknown ID). */
+VX_API int32_t VX_CALL ModelFramesCount(int32_t ModelID);
+/* Number of triangles of a frame (0 for an unknown ID or frame). */
+VX_API int32_t VX_CALL ModelTrianglesCount(int32_t ModelID, int32_t Frame);
+/* Writes a frame's extent (x, y, z) at the scale it is drawn with into Out[0..2]. */
+VX_API void VX_CALL ModelBoundingBox(float* Out, int32_t ModelID, int32_t Frame);
+/* Fills Out with a copy of a frame's geometry (nothing for an unknown ID or frame). */
+VX_API void VX_CALL GetModelGeometry(int32_t ModelID, int32_t Frame, TModelGeometry* Out);
+/* Gives back the arrays GetModelGeometry allocated and nulls the pointers; other records are ignored. */
+VX_API void VX_CALL FreeModelGeometry(TModelGeometry* Geometry);
+/* Writes a model's material (the default one when it has none) into Out. */
+VX_API void VX_CALL ModelMaterial(TModelMaterial* Out, int32_t ModelID);
+/* Switches bump mapping for all models. */
+VX_API void VX_CALL ModelsBump(vx_bool Enable);
+
 /* ---- Scenes --------------------------------------------------------- */
 
+/* One placed object of a scene (572 bytes), as SceneGetObj and SceneSetObj exchange it. */
+typedef struct TSceneObject {
+    uint8_t        Active;
+    uint8_t        Name[129];        /* length-prefixed */
+    uint8_t        Reserved1[2];
+    float          X, Y, Z;
+    float          Scale;
+    TModelMaterial Material;
+    uint32_t       Texture1;
+    uint8_t        Bump;
+    uint8_t        Reserved2[3];
+    uint32_t       Texture2;
+    uint32_t       Texture3;
+    int32_t        Frame;
+    uint8_t        Smooth;
+    uint8_t        Reserved3[3];
+    int32_t        ModelID;
+} TSceneObject;
+
+/* Loads a scene file with its models and textures from folders or ".qpk" packages; its ID, 0 on failure. */
+VX_API int32_t VX_CALL LoadScene(const char* FileName, const char* ModelsPath, const char* TexturesPath);
+/* Frees a scene with its models and textures. */
+VX_API void VX_CALL FreeScene(int32_t SceneID);
+/* Draws a scene, skipping objects outside the frustum when it was calculated this frame. */
+VX_API void VX_CALL DrawScene(int32_t SceneID);
+/* Number of objects of a scene (0 for an unknown ID). */
+VX_API int32_t VX_CALL SceneObjCount(int32_t SceneID);
+/* Index of the first object of that name, -1 when none. */
+VX_API int32_t VX_CALL GetSceneObjectIdent(int32_t SceneID, const char* Name);
+/* Copies an object into Out (untouched for an unknown scene or index). */
+VX_API void VX_CALL SceneGetObj(TSceneObject* Out, int32_t SceneID, int32_t Index);
+/* Overwrites an object with a record passed by value. */
+VX_API void VX_CALL SceneSetObj(int32_t SceneID, int32_t Index, TSceneObject Object);
+/* Switches an object on or off for drawing and collision. */
+VX_API void VX_CALL SceneSetObjActive(int32_t SceneID, int32_t Index, vx_bool Active);
+/* Writes a scene's extent (x, y, z) into Out[0..2]. */
+VX_API void VX_CALL SceneBoundingBox(float* Out, int32_t SceneID);
+/* Whether a box (centre, full sizes) overlaps an active object; touching counts. */
+VX_API vx_bool VX_CALL CollideBoxWithScene(int32_t SceneID, float X, float Y, float Z, float SX, float SY, float SZ);
+/* Index of the object the last CollideBoxWithScene hit, -1 when none. */
+VX_API int32_t VX_CALL SceneGetLastCollideObjectIndex(void);
+
 /* ---- Frustum -------------------------------------------------------- */
+
+/* Takes the view volume from the current projection and modelview matrices. */
+VX_API void VX_CALL CalculateFrustum(void);
+/* Whether a point is strictly inside all six planes. */
+VX_API vx_bool VX_CALL IsPointInFrustum(float X, float Y, float Z);
+/* Whether a sphere reaches into the frustum. */
+VX_API vx_bool VX_CALL IsSphereInFrustum(float X, float Y, float Z, float Radius);
+/* Whether an axis-aligned box (centre, half-sizes) is not wholly behind one plane. */
+VX_API vx_bool VX_CALL IsBoxInFrustum(float X, float Y, float Z, float SX, float SY, float SZ);
 
 /* ---- 3D drawing ----------------------------------------------------- */
 

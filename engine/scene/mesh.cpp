@@ -1,0 +1,153 @@
+#include "scene/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace vx {
+
+namespace {
+
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+// A zero vector stays zero rather than becoming NaN.
+Vec3 normalised(const Vec3& v) {
+    const float len = std::sqrt(dot(v, v));
+    if (!(len > 0.0f)) return {0.0f, 0.0f, 0.0f};
+    return {v[0] / len, v[1] / len, v[2] / len};
+}
+
+}  // namespace
+
+TModelMaterial defaultMaterial() {
+    TModelMaterial m;
+    std::memset(&m, 0, sizeof m);
+    m.Color[0] = m.Color[1] = m.Color[2] = 255;
+    m.Shininess = 10.0f;
+    m.Alpha = 255;
+    setMaterialName(m.Texture1Name, "None");
+    setMaterialName(m.Texture2Name, "None");
+    setMaterialName(m.Texture3Name, "None");
+    return m;
+}
+
+void setMaterialName(uint8_t (&name)[129], std::string_view text) {
+    std::memset(name, 0, sizeof name);
+    const size_t n = std::min<size_t>(text.size(), 128);
+    name[0] = static_cast<uint8_t>(n);
+    std::memcpy(name + 1, text.data(), n);
+}
+
+float TGLMesh::maxCoord() const {
+    float m = 0.0f;
+    for (const Vec3& v : Vertices) m = std::max({m, v[0], v[1], v[2]});
+    return m;
+}
+
+Vec3 TGLMultyMesh::scaleFactors(const TGLMesh& frame) const {
+    switch (ScaleMode) {
+        case 1: return {frame.InvMaxCoord, frame.InvMaxCoord, frame.InvMaxCoord};
+        case 2: return frame.InvMaxAxis;
+        case 3: return {Scale, Scale, Scale};
+        default: return {1.0f, 1.0f, 1.0f};
+    }
+}
+
+Vec3 TGLMultyMesh::scaledSize(const TGLMesh& frame) const {
+    const Vec3 f = scaleFactors(frame);
+    return {frame.Size[0] * f[0], frame.Size[1] * f[1], frame.Size[2] * f[2]};
+}
+
+std::array<float, 2> TGLMultyMesh::texVertex(int32_t k) const {
+    if (k < 0 || size_t(k) >= TexVerts.size()) return {0.0f, 0.0f};
+    return {TexVerts[size_t(k)][0], TexVerts[size_t(k)][1]};
+}
+
+void computeFaceNormals(TGLMesh* mesh, bool invert) {
+    mesh->FaceNormals.resize(mesh->Faces.size());
+    for (size_t f = 0; f < mesh->Faces.size(); ++f) {
+        const Face& face = mesh->Faces[f];
+        const Vec3& a = mesh->Vertices[size_t(face[0])];
+        const Vec3& b = mesh->Vertices[size_t(face[1])];
+        const Vec3& c = mesh->Vertices[size_t(face[2])];
+        Vec3 n = normalised(cross(sub(a, b), sub(b, c)));
+        if (invert) n = {-n[0], -n[1], -n[2]};
+        mesh->FaceNormals[f] = n;
+    }
+}
+
+void computeSmoothNormals(TGLMesh* mesh) {
+    mesh->Normals.assign(mesh->Vertices.size(), Vec3{0.0f, 0.0f, 0.0f});
+    for (size_t f = 0; f < mesh->Faces.size(); ++f) {
+        const Vec3& n = mesh->FaceNormals[f];
+        for (int32_t v : mesh->Faces[f]) {
+            Vec3& sum = mesh->Normals[size_t(v)];
+            sum[0] += n[0];
+            sum[1] += n[1];
+            sum[2] += n[2];
+        }
+    }
+    for (Vec3& n : mesh->Normals) n = normalised(n);
+}
+
+void computeSizes(TGLMesh* mesh) {
+    Vec3 lo{0.0f, 0.0f, 0.0f}, hi{0.0f, 0.0f, 0.0f};
+    for (const Vec3& v : mesh->Vertices)
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], v[i]);
+            hi[i] = std::max(hi[i], v[i]);
+        }
+    const float largest = std::max({hi[0], hi[1], hi[2]});
+    for (int i = 0; i < 3; ++i) {
+        mesh->Size[i] = hi[i] - lo[i];
+        mesh->InvMaxAxis[i] = 1.0f / hi[i];  // infinite when nothing is positive
+    }
+    mesh->InvMaxCoord = 1.0f / largest;
+}
+
+void computeTangentSpace(TGLMesh* mesh, const TGLMultyMesh& model) {
+    const size_t nv = mesh->Vertices.size();
+    std::vector<Vec3> S(nv, Vec3{0, 0, 0}), T(nv, Vec3{0, 0, 0});
+    for (const Face& face : mesh->Faces) {
+        const Vec3& p1 = mesh->Vertices[size_t(face[0])];
+        const Vec3& p2 = mesh->Vertices[size_t(face[1])];
+        const Vec3& p3 = mesh->Vertices[size_t(face[2])];
+        const auto t1 = model.texVertex(face[0]);
+        const auto t2 = model.texVertex(face[1]);
+        const auto t3 = model.texVertex(face[2]);
+        const Vec3 e1 = sub(p2, p1), e2 = sub(p3, p1);
+        const float ds1 = t2[0] - t1[0], ds2 = t3[0] - t1[0];
+        const float dt1 = t2[1] - t1[1], dt2 = t3[1] - t1[1];
+        float det = ds1 * dt2 - ds2 * dt1;
+        if (std::fabs(det) < 0.00001f) det = 1.0f;
+        const float r = 1.0f / det;
+        Vec3 sdir, tdir;
+        for (int i = 0; i < 3; ++i) {
+            sdir[i] = (dt2 * e1[i] - dt1 * e2[i]) * r;
+            tdir[i] = (ds1 * e2[i] - ds2 * e1[i]) * r;
+        }
+        for (int32_t v : face)
+            for (int i = 0; i < 3; ++i) {
+                S[size_t(v)][i] += sdir[i];
+                T[size_t(v)][i] += tdir[i];
+            }
+    }
+    mesh->Tangents.assign(nv, TTangentSpace{});
+    for (size_t v = 0; v < nv; ++v) {
+        const Vec3& n = mesh->Normals[v];
+        const Vec3& s = S[v];
+        const float ns = dot(n, s);
+        const Vec3 t = normalised({s[0] - n[0] * ns, s[1] - n[1] * ns, s[2] - n[2] * ns});
+        const Vec3 b = cross(n, t);
+        TTangentSpace& ts = mesh->Tangents[v];
+        std::memcpy(ts.Binormal, b.data(), sizeof ts.Binormal);
+        std::memcpy(ts.Tangent, t.data(), sizeof ts.Tangent);
+        ts.Handedness = dot(cross(n, s), T[v]) < 0.0f ? -1.0f : 1.0f;
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,271 @@
+#include "scene/scene_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "core/context.h"
+#include "core/gl.h"
+#include "platform/platform.h"
+#include "resources/packages.h"
+#include "resources/texture_create.h"
+#include "resources/texture_loading.h"
+#include "scene/draw3d.h"
+#include "scene/scene_file.h"
+#include "scene/text_reader.h"
+#include "util/log.h"
+
+namespace vx {
+
+namespace {
+
+// What a model contributes to culling, collision and the scene's extent:
+// an object whose model failed to load is an empty box.
+Vec3 objectBox(int32_t modelId) {
+    return engine().models.boundingBox(modelId, 0).value_or(Vec3{0.0f, 0.0f, 0.0f});
+}
+
+// The model's file inside a package is loaded from memory under the name
+// the log has always shown for it; nothing is written to the current folder.
+constexpr const char* kPackagedModelName = "temp.kmd";
+
+int32_t loadObjectModel(const std::string& modelsPath, const std::string& baseName) {
+    ModelTable& models = engine().models;
+    if (!isPackagePath(modelsPath)) return models.loadFile(modelsPath + "\\" + baseName + ".kmd", 0, false);
+    std::optional<std::vector<uint8_t>> bytes = loadFromPackage(modelsPath, baseName + ".kmd");
+    if (!bytes) {
+        logLine(std::string("Model file \"") + kPackagedModelName + "\" not found!");
+        return 0;
+    }
+    return models.loadText(kPackagedModelName,
+                           std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), 0, false);
+}
+
+uint32_t loadObjectTexture(const std::string& texturesPath, const std::string& name) {
+    if (isPackagePath(texturesPath)) return loadTextureFromPackage(texturesPath, name, 0, -1);
+    return loadTextureFromFile(texturesPath + "\\" + name, 0, -1);
+}
+
+using NameField = uint8_t (TModelMaterial::*)[129];
+using TextureField = uint32_t TSceneObject::*;
+constexpr NameField kNameFields[3] = {&TModelMaterial::Texture1Name, &TModelMaterial::Texture2Name,
+                                      &TModelMaterial::Texture3Name};
+constexpr TextureField kTextureFields[3] = {&TSceneObject::Texture1, &TSceneObject::Texture2,
+                                            &TSceneObject::Texture3};
+
+uint32_t colorValue(const TModelMaterial& m) {
+    return uint32_t(m.Color[0]) | (uint32_t(m.Color[1]) << 8) | (uint32_t(m.Color[2]) << 16);
+}
+
+}  // namespace
+
+bool isPackagePath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".qpk";
+}
+
+std::string shortString(const uint8_t (&name)[129]) {
+    const size_t n = std::min<size_t>(name[0], 128);
+    return std::string(reinterpret_cast<const char*>(name + 1), n);
+}
+
+TSceneObject SceneTable::buildObject(const SceneEntity& entity, const TScene& scene, const std::string& modelsPath,
+                                     const std::string& texturesPath) {
+    TSceneObject o;
+    std::memset(&o, 0, sizeof o);
+    setMaterialName(o.Name, entity.name);
+    o.ModelID = loadObjectModel(modelsPath, entity.name);
+    o.X = entity.x;
+    o.Y = entity.y;
+    o.Z = entity.z;
+    o.Scale = entity.scale;
+    const TGLMultyMesh* model = engine().models.find(o.ModelID);
+    o.Material = model && model->HasMaterial ? model->Material : defaultMaterial();
+    for (int t = 0; t < 3; ++t) {
+        const std::string name = shortString(o.Material.*kNameFields[t]);
+        uint32_t texture = 0;
+        if (name != "None") {
+            auto same = std::find_if(scene.Objects.begin(), scene.Objects.end(), [&](const TSceneObject& other) {
+                return shortString(other.Material.*kNameFields[t]) == name;
+            });
+            texture = same != scene.Objects.end() ? (*same).*kTextureFields[t] : loadObjectTexture(texturesPath, name);
+        }
+        o.*kTextureFields[t] = texture;
+    }
+    o.Active = 1;
+    o.Bump = 0;
+    o.Smooth = 1;
+    o.Frame = 0;
+    return o;
+}
+
+int32_t SceneTable::load(const std::string& fileName, const std::string& modelsPath,
+                         const std::string& texturesPath) {
+    std::string text;
+    if (!platform::fileExists(fileName) || !platform::readFile(fileName, &text)) {
+        logLine("\"" + fileName + "\" scene file not found.");
+        return 0;
+    }
+    std::optional<std::vector<SceneEntity>> entities = readSceneFile(text);
+    if (!entities) {
+        logLine("\"" + fileName + "\" scene file not loaded. May be file corrupted or wrong file.");
+        return 0;
+    }
+    const int32_t id = ++lastId_;
+    scenes_.push_back(TScene{id, {}});
+    for (const SceneEntity& e : *entities) {
+        // The scene is in the table from the start, so shutdown frees what
+        // an interrupted load has already made.
+        TScene& live = scenes_.back();
+        live.Objects.push_back(buildObject(e, live, modelsPath, texturesPath));
+    }
+    return id;
+}
+
+TScene* SceneTable::find(int32_t id) {
+    for (TScene& s : scenes_)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+void SceneTable::free(int32_t id) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const TScene& s) { return s.id == id; });
+    if (it == scenes_.end()) return;
+    // Each texture once: a texture shared by several objects must not be
+    // freed a second time after its name may have been given out again.
+    std::vector<uint32_t> freed;
+    for (const TSceneObject& o : it->Objects) {
+        engine().models.free(o.ModelID);
+        for (uint32_t t : {o.Texture1, o.Texture2, o.Texture3}) {
+            if (t == 0 || std::find(freed.begin(), freed.end(), t) != freed.end()) continue;
+            freeTexture(t);
+            freed.push_back(t);
+        }
+    }
+    if (&*it != &scenes_.back()) *it = std::move(scenes_.back());
+    scenes_.pop_back();
+}
+
+size_t SceneTable::freeAll() {
+    const size_t n = scenes_.size();
+    while (!scenes_.empty()) free(scenes_.back().id);
+    return n;
+}
+
+int32_t SceneTable::objectIndex(int32_t id, const std::string& name) {
+    TScene* s = find(id);
+    if (!s) return -1;
+    for (size_t i = 0; i < s->Objects.size(); ++i)
+        if (shortString(s->Objects[i].Name) == name) return int32_t(i);
+    return -1;
+}
+
+TSceneObject* SceneTable::object(int32_t id, int32_t index) {
+    TScene* s = find(id);
+    if (!s || index < 0 || size_t(index) >= s->Objects.size()) return nullptr;
+    return &s->Objects[size_t(index)];
+}
+
+void SceneTable::draw(int32_t id) {
+    TScene* scene = find(id);
+    if (!scene) return;
+    EngineContext& e = engine();
+    const bool useMaterial = !e.settings.sceneNoMaterial;
+    if (useMaterial) beginObj3D();
+    for (const TSceneObject& o : scene->Objects) {
+        const Vec3 box = objectBox(o.ModelID);
+        if (e.run.frustumValid &&
+            !e.frustum.boxInside(o.X, o.Y, o.Z, box[0] * o.Scale, box[1] * o.Scale, box[2] * o.Scale))
+            continue;
+        if (!o.Active) continue;
+        glPushMatrix();
+        glTranslatef(o.X, o.Y, o.Z);
+        glScalef(o.Scale, o.Scale, o.Scale);
+        bool alphaTest = false;
+        const bool bump = useMaterial && o.Bump && o.Texture2 != 0;
+        if (useMaterial) {
+            if (bump) {
+                activateMultitexturingLayer(0);
+                glBindTexture(GL_TEXTURE_2D, o.Texture1);
+                activateMultitexturingLayer(1);
+                glBindTexture(GL_TEXTURE_2D, o.Texture2);
+                activateMultitexturingLayer(2);
+                glBindTexture(GL_TEXTURE_2D, o.Texture3);
+                activateMultitexturingLayer(0);
+                glEnable(GL_VERTEX_PROGRAM_ARB);
+                glEnable(GL_FRAGMENT_PROGRAM_ARB);
+                e.models.bumpMapping = true;
+            } else {
+                glBindTexture(GL_TEXTURE_2D, o.Texture1);
+            }
+            uint8_t alpha = o.Material.Alpha;
+            if (alpha >= 253) {
+                alpha = 255;
+            } else if (alpha >= 221) {
+                glEnable(GL_ALPHA_TEST);
+                glAlphaFunc(GL_GREATER, 0.3f);
+                alphaTest = true;
+                alpha = 255;
+            }
+            color3D(colorValue(o.Material), alpha, false, o.Material.Shininess);
+        }
+        e.models.draw(o.ModelID, o.Frame, o.Smooth != 0);
+        if (useMaterial) {
+            if (alphaTest) glDisable(GL_ALPHA_TEST);
+            if (bump) {
+                for (int layer = 0; layer < 3; ++layer) {
+                    activateMultitexturingLayer(layer);
+                    glBindTexture(GL_TEXTURE_2D, 0);
+                }
+                activateMultitexturingLayer(0);
+                glDisable(GL_VERTEX_PROGRAM_ARB);
+                glDisable(GL_FRAGMENT_PROGRAM_ARB);
+                e.models.bumpMapping = false;
+            }
+        }
+        glPopMatrix();
+    }
+    if (useMaterial) endObj3D();
+}
+
+Vec3 SceneTable::boundingBox(int32_t id) {
+    TScene* s = find(id);
+    if (!s || s->Objects.empty()) return {0.0f, 0.0f, 0.0f};
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+    for (const TSceneObject& o : s->Objects) {
+        const Vec3 b = objectBox(o.ModelID);
+        const Vec3 p{o.X + b[0], o.Y + b[1], o.Z + b[2]};
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], p[i]);
+            hi[i] = std::max(hi[i], p[i]);
+        }
+    }
+    return {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+}
+
+bool SceneTable::collide(int32_t id, float x, float y, float z, float sx, float sy, float sz) {
+    lastCollideIndex_ = -1;
+    TScene* s = find(id);
+    if (!s) return false;
+    const Vec3 qlo{x - sx / 2, y - sy / 2, z - sz / 2}, qhi{x + sx / 2, y + sy / 2, z + sz / 2};
+    for (size_t i = 0; i < s->Objects.size(); ++i) {
+        const TSceneObject& o = s->Objects[i];
+        if (!o.Active) continue;
+        const Vec3 b = objectBox(o.ModelID);
+        const Vec3 c{o.X, o.Y, o.Z};
+        bool overlap = true;
+        for (int a = 0; a < 3 && overlap; ++a) {
+            const float half = b[size_t(a)] * o.Scale / 2;
+            overlap = qhi[size_t(a)] >= c[size_t(a)] - half && qlo[size_t(a)] <= c[size_t(a)] + half;
+        }
+        if (overlap) {
+            lastCollideIndex_ = int32_t(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace vx

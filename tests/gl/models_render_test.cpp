@@ -1,0 +1,235 @@
+// Models on the real context: the table's IDs and queries, frames, both
+// draw paths giving the same pixels, the bump-mapping layers, and the
+// geometry and material records hosts receive.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/context.h"
+#include "core/gl.h"
+#include "scene/model_table.h"
+#include "test_support/drawing_fixture.h"
+#include "test_support/model_fixtures.h"
+#include "test_support/resource_test_support.h"
+#include "vornix.h"
+
+namespace vx::test {
+namespace {
+
+class ModelTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        engine().settings.useVBO = true;
+        engine().models.bumpMapping = false;
+        // x and y from -2 to 2 across the 256 pixels.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2, 2, -2, 2, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override {
+        for (int32_t id : loaded_) FreeModel(id);
+        engine().settings.useVBO = true;
+        engine().models.bumpMapping = false;
+        updateRenderRect(256, 256);
+        DrawingTest::TearDown();
+    }
+    std::string write(const std::string& name, const KmdModelData& m) {
+        writeFileBytes(dir_.path(name), writeKmd(m));
+        return dir_.path(name);
+    }
+    int32_t load(const std::string& name, const KmdModelData& m, uint8_t scaleMode = 0, bool invert = false) {
+        const int32_t id = LoadModel(write(name, m).c_str(), scaleMode, invert);
+        if (id) loaded_.push_back(id);
+        return id;
+    }
+    // Screen pixel of the world point (x, y) under the fixture's projection.
+    static Rgba at(float x, float y) { return pixel(int((x + 2) * 64), int((y + 2) * 64)); }
+    static std::vector<uint8_t> frameBuffer() {
+        std::vector<uint8_t> p(256 * 256 * 4);
+        glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+
+    WorkDir dir_;
+    std::vector<int32_t> loaded_;
+};
+
+TEST_F(ModelTest, IdsCountUpAreNeverReusedAndFailedReadsUseOneUp) {
+    KmdModelData quad{{quadFrame(0, 0, 1, 1)}, {}, {}, {}};
+    const int32_t a = load("a.kmd", quad);
+    const int32_t b = load("b.kmd", quad);
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(b, a + 1);
+    FreeModel(a);
+    EXPECT_EQ(ModelFramesCount(a), 0);
+    EXPECT_EQ(load("c.kmd", quad), a + 2);
+    // A missing file uses up no ID; a file that fails to read does.
+    EXPECT_EQ(LoadModel(dir_.path("missing.kmd").c_str(), 0, 0), 0);
+    std::string broken = writeKmd(quad);
+    broken.replace(broken.find("1 2 3"), 5, "1 2 9");
+    writeFileBytes(dir_.path("broken.kmd"), broken);
+    EXPECT_EQ(LoadModel(dir_.path("broken.kmd").c_str(), 0, 0), 0);
+    EXPECT_EQ(load("d.kmd", quad), a + 4);
+    const std::string log = dir_.log();
+    EXPECT_NE(log.find("Model file \"" + dir_.path("missing.kmd") + "\" not found!\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Model \"" + dir_.path("broken.kmd") + "\" not loaded. May be file corrupted or wrong file.\r\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("Model \"" + dir_.path("d.kmd") + "\" loaded successfully.\r\n"), std::string::npos);
+}
+
+TEST_F(ModelTest, FramesAreDrawnByIndexAndOutOfRangeFramesDrawTheFirst) {
+    KmdModelData m{{quadFrame(-2, -2, -1, -1), quadFrame(-1, -1, 0, 0), quadFrame(0, 0, 1, 1)}, {}, {}, {}};
+    const int32_t id = load("frames.kmd", m);
+    ASSERT_EQ(ModelFramesCount(id), 3);
+    struct Case { int32_t frame; int shown; };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {7, 0}, {-1, 0}};
+    const float centre[3] = {-1.5f, -0.5f, 0.5f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        DrawModel(id, c.frame, 0);
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(at(centre[f], centre[f])[0], f == c.shown ? 255 : 0) << "frame " << f;
+    }
+    EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+}
+
+TEST_F(ModelTest, BufferObjectsAndImmediateModeGiveTheSamePixels) {
+    // A lit, textured pyramid: smooth and face normals differ, so both
+    // normal blocks are checked, and the texture coordinates with them.
+    KmdModelData m;
+    KmdFrameData f;
+    f.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, 1}};
+    f.faces = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+    m.frames = {f};
+    m.texVerts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5f, 0.5f, 0}};
+    m.texFaces = f.faces;
+    engine().settings.useVBO = true;
+    const int32_t withBuffers = load("vbo.kmd", m);
+    engine().settings.useVBO = false;
+    const int32_t immediate = load("imm.kmd", m);
+    ASSERT_TRUE(withBuffers && immediate);
+    EXPECT_TRUE(engine().models.find(withBuffers)->Frames[0]->UsesVBO);
+    EXPECT_TRUE(engine().models.find(withBuffers)->Frames[0]->FaceNormals.empty());
+    EXPECT_FALSE(engine().models.find(immediate)->Frames[0]->UsesVBO);
+    const GLuint texture = makeTexture(2, 2, {kRed, kGreen, kBlue, kYellow});
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const GLfloat dir[4] = {0.3f, 0.5f, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, dir);
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "face normals");
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawModel(withBuffers, 0, smooth);
+        const std::vector<uint8_t> a = frameBuffer();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawModel(immediate, 0, smooth);
+        const std::vector<uint8_t> b = frameBuffer();
+        size_t lit = 0, differ = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            lit += (a[i] | a[i + 1] | a[i + 2]) != 0;
+            for (int k = 0; k < 3; ++k) differ += std::abs(int(a[i + k]) - int(b[i + k])) > 2;
+        }
+        EXPECT_GT(lit, 10000u);
+        EXPECT_EQ(differ, 0u);
+    }
+    glDisable(GL_LIGHTING);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Client state is left as it was found.
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+}
+
+TEST_F(ModelTest, BumpMappingFeedsTangentSpaceToUnitsOneToThree) {
+    KmdModelData m{{quadFrame(0, 0, 1, 1)}, {}, {}, {}};
+    addQuadMapping(&m);
+    engine().settings.useVBO = false;
+    const int32_t textured = load("bump.kmd", m);
+    const int32_t plain = load("plain.kmd", KmdModelData{{quadFrame(0, 0, 1, 1)}, {}, {}, {}});
+    engine().run.multitexturingActive = true;
+    ModelsBump(1);
+    const uint64_t before = engine().models.framesDrawn;
+    DrawModel(plain, 0, 0);
+    EXPECT_EQ(engine().models.framesDrawn, before) << "an untextured model is not drawn in bump mode";
+    DrawModel(textured, 0, 0);
+    EXPECT_EQ(engine().models.framesDrawn, before + 1);
+    // The last corner drawn is vertex 3 of the quad: binormal +y, tangent +x, normal +z.
+    const float expected[3][3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+    for (int unit = 1; unit <= 3; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        GLfloat tc[4];
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tc);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(tc[k], expected[unit - 1][k], 1e-5) << "unit " << unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    // The buffer-object path leaves unit 0 client-active and no array enabled.
+    engine().settings.useVBO = true;
+    const int32_t buffered = load("bumpvbo.kmd", m);
+    DrawModel(buffered, 0, 0);
+    GLint clientUnit = 0;
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientUnit);
+    EXPECT_EQ(clientUnit, GL_TEXTURE0);
+    for (int unit = 0; unit <= 3; ++unit) {
+        glClientActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY)) << unit;
+    }
+    glClientActiveTexture(GL_TEXTURE0);
+    ModelsBump(0);
+    engine().run.multitexturingActive = false;
+}
+
+TEST_F(ModelTest, QueriesBoxesGeometryAndMaterial) {
+    KmdModelData m{{quadFrame(0, 0, 4, 2), quadFrame(0, 0, 1, 1), quadFrame(0, 0, 2, 2)}, {}, {}, {}};
+    addQuadMapping(&m);
+    const int32_t id = load("q.kmd", m, 3);
+    EXPECT_EQ(ModelTrianglesCount(id, 1), 2);
+    EXPECT_EQ(ModelTrianglesCount(id, 3), 0);
+    EXPECT_EQ(ModelTrianglesCount(id, -1), 0);
+    float box[3] = {-7, -7, -7};
+    ModelBoundingBox(box, id, 9);  // past the last frame: frame 0, a quarter (largest coordinate 4)
+    EXPECT_FLOAT_EQ(box[0], 1.0f);
+    EXPECT_FLOAT_EQ(box[1], 0.5f);
+    float untouched[3] = {-7, -7, -7};
+    ModelBoundingBox(untouched, id, -1);
+    ModelBoundingBox(untouched, 999999, 0);
+    EXPECT_EQ(untouched[0], -7);
+
+    TModelGeometry g;
+    std::memset(&g, 0, sizeof g);
+    GetModelGeometry(id, 5, &g);
+    EXPECT_EQ(g.Vertices, nullptr) << "a frame outside the model is refused";
+    GetModelGeometry(id, 0, &g);
+    ASSERT_EQ(g.NumVerts, 4);
+    ASSERT_EQ(g.NumFaces, 2);
+    EXPECT_FLOAT_EQ(g.Vertices[3 * 2 + 0], 1.0f);  // (4, 2) scaled by 1/4
+    EXPECT_FLOAT_EQ(g.Vertices[3 * 2 + 1], 0.5f);
+    EXPECT_FLOAT_EQ(g.Normals[2], 1.0f);
+    EXPECT_EQ(g.Faces[5], 3);
+    EXPECT_FLOAT_EQ(g.TexVerts[3 * 1 + 0], 1.0f);
+    ASSERT_NE(g.TexFaces, nullptr);
+    EXPECT_EQ(g.TexFaces[4], 2);
+    EXPECT_FLOAT_EQ(g.Tangents[0].Tangent[0], 1.0f);
+    EXPECT_EQ(engine().models.geometry.live(), 1u);
+    FreeModelGeometry(&g);
+    EXPECT_EQ(g.Vertices, nullptr);
+    EXPECT_EQ(engine().models.geometry.live(), 0u);
+    FreeModelGeometry(&g);  // a second time: ignored
+
+    TModelMaterial mat;
+    std::memset(&mat, 0x5A, sizeof mat);
+    ModelMaterial(&mat, id);
+    EXPECT_EQ(mat.Color[0], 255);
+    EXPECT_EQ(mat.Alpha, 255);
+    EXPECT_FLOAT_EQ(mat.Shininess, 10.0f);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(mat.Texture2Name + 1), mat.Texture2Name[0]), "None");
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,296 @@
+// Scenes on the real context: objects from folders and packages, textures
+// shared by name, culling (pixels and frames drawn), materials and opacity,
+// drawing without materials, collision, extents, object access and the
+// shutdown tallies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "core/context.h"
+#include "core/gl.h"
+#include "core/hooks.h"
+#include "resources/qpk_format.h"
+#include "scene/scene_table.h"
+#include "test_support/drawing_fixture.h"
+#include "test_support/image_fixtures.h"
+#include "test_support/model_fixtures.h"
+#include "test_support/resource_test_support.h"
+#include "vornix.h"
+
+namespace vx::test {
+namespace {
+
+// A 2 x 2 24-bit TGA of one colour.
+std::string flatTga(uint8_t r, uint8_t g, uint8_t b) {
+    std::string payload;
+    for (int i = 0; i < 4; ++i) payload += {char(b), char(g), char(r)};
+    return tgaFile(2, 24, 2, 2, payload);
+}
+
+std::string entity(const std::string& name, float x, float y, float z, float scale) {
+    return "Entity()\r\nclass\r\nid\r\nname:\r\n" + name + "\r\nposition:\r\n" + std::to_string(x) + " " +
+           std::to_string(y) + " " + std::to_string(z) + "\r\nscale:\r\n" + std::to_string(scale) + "\r\n";
+}
+
+class SceneTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        engine().settings.sceneNoMaterial = false;
+        engine().run.frustumValid = false;
+        std::filesystem::create_directory(dir_.path("models"));
+        std::filesystem::create_directory(dir_.path("textures"));
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2, 2, -2, 2, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override {
+        for (int32_t id : scenes_) FreeScene(id);
+        engine().settings.sceneNoMaterial = false;
+        engine().run.frustumValid = false;
+        updateRenderRect(256, 256);
+        DrawingTest::TearDown();
+    }
+    void model(const std::string& name, const KmdModelData& m) {
+        writeFileBytes(dir_.path("models/" + name + ".kmd"), writeKmd(m));
+    }
+    void texture(const std::string& name, const std::string& bytes) {
+        writeFileBytes(dir_.path("textures/" + name), bytes);
+    }
+    int32_t scene(const std::string& file, const std::string& body, const std::string& models = "models",
+                  const std::string& textures = "textures") {
+        writeFileBytes(dir_.path(file), "Scene file\r\n" + body);
+        const int32_t id = LoadScene(file.c_str(), models.c_str(), textures.c_str());
+        if (id) scenes_.push_back(id);
+        return id;
+    }
+    void free(int32_t id) {
+        FreeScene(id);
+        scenes_.erase(std::remove(scenes_.begin(), scenes_.end(), id), scenes_.end());
+    }
+    TSceneObject object(int32_t id, int32_t index) {
+        TSceneObject o;
+        std::memset(&o, 0, sizeof o);
+        SceneGetObj(&o, id, index);
+        return o;
+    }
+    static Rgba at(float x, float y) { return pixel(int((x + 2) * 64), int((y + 2) * 64)); }
+
+    WorkDir dir_;
+    std::vector<int32_t> scenes_;
+};
+
+TEST_F(SceneTest, ObjectsInFileOrderWithTheirDefaults) {
+    model("box", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
+    const int32_t id = scene("s.txt", entity("box", 1, 2, 3, 0.5f) + "noise\r\n" + entity("box", 4, 5, 6, 2) +
+                                          entity("missing", 0, 0, 0, 1));
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(SceneObjCount(id), 3);
+    const TSceneObject a = object(id, 0), b = object(id, 1), c = object(id, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.Name + 1), a.Name[0]), "box");
+    EXPECT_FLOAT_EQ(a.Z, 3.0f);
+    EXPECT_FLOAT_EQ(b.Scale, 2.0f);
+    for (const TSceneObject& o : {a, b, c}) {
+        EXPECT_EQ(o.Active, 1);
+        EXPECT_EQ(o.Smooth, 1);
+        EXPECT_EQ(o.Bump, 0);
+        EXPECT_EQ(o.Frame, 0);
+    }
+    EXPECT_GT(a.ModelID, 0);
+    EXPECT_NE(a.ModelID, b.ModelID) << "each object loads its own model";
+    EXPECT_EQ(c.ModelID, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.Material.Texture1Name + 1), 4), "None");
+    EXPECT_EQ(GetSceneObjectIdent(id, "box"), 0);
+    EXPECT_EQ(GetSceneObjectIdent(id, "Box"), -1);
+    EXPECT_EQ(GetSceneObjectIdent(id + 1000, "box"), -1);
+    EXPECT_EQ(LoadScene(dir_.path("nothing.txt").c_str(), "models", "textures"), 0);
+    EXPECT_NE(dir_.log().find("\"" + dir_.path("nothing.txt") + "\" scene file not found."), std::string::npos);
+    // Indexes outside the objects are refused.
+    TSceneObject probe;
+    std::memset(&probe, 0x33, sizeof probe);
+    SceneGetObj(&probe, id, 3);
+    SceneGetObj(&probe, id, -1);
+    EXPECT_EQ(probe.Active, 0x33);
+    SceneSetObj(id, 3, a);
+    SceneSetObjActive(id, -1, 0);
+    // Within range they act.
+    TSceneObject moved = a;
+    moved.X = 9;
+    SceneSetObj(id, 1, moved);
+    EXPECT_FLOAT_EQ(object(id, 1).X, 9.0f);
+    SceneSetObjActive(id, 1, 0);
+    EXPECT_EQ(object(id, 1).Active, 0);
+    free(id);
+    EXPECT_EQ(engine().models.find(a.ModelID), nullptr) << "freeing the scene frees its models";
+    EXPECT_EQ(SceneObjCount(id), 0);
+}
+
+TEST_F(SceneTest, TexturesAreSharedByNameWithinAScene) {
+    model("a", materialQuad({255, 255, 255}, 100, "wall.tga"));
+    model("b", materialQuad({255, 255, 255}, 100, "wall.tga", "bump.tga"));
+    model("c", materialQuad({255, 255, 255}, 100, "None"));
+    model("d", materialQuad({255, 255, 255}, 100, "none"));
+    texture("wall.tga", flatTga(255, 0, 0));
+    texture("bump.tga", flatTga(0, 0, 255));
+    const size_t texturesBefore = engine().textures.size();
+    const int32_t first = scene("one.txt", entity("a", 0, 0, 0, 1) + entity("b", 0, 0, 0, 1) +
+                                               entity("c", 0, 0, 0, 1) + entity("d", 0, 0, 0, 1));
+    const TSceneObject a = object(first, 0), b = object(first, 1), c = object(first, 2), d = object(first, 3);
+    EXPECT_NE(a.Texture1, 0u);
+    EXPECT_EQ(b.Texture1, a.Texture1);
+    EXPECT_NE(b.Texture2, 0u);
+    EXPECT_EQ(c.Texture1, 0u) << "\"None\" loads nothing";
+    EXPECT_EQ(d.Texture1, 0u) << "\"none\" is a file name, and that file is missing";
+    EXPECT_NE(dir_.log().find("none"), std::string::npos) << "the load of \"none\" was attempted";
+    EXPECT_EQ(engine().textures.size(), texturesBefore + 2);
+    const int32_t second = scene("two.txt", entity("a", 0, 0, 0, 1));
+    const uint32_t own = object(second, 0).Texture1;
+    EXPECT_NE(own, 0u);
+    EXPECT_NE(own, a.Texture1) << "another scene loads its own copy";
+    free(first);
+    EXPECT_EQ(engine().textures.size(), texturesBefore + 1);
+    EXPECT_NE(engine().textures.find(own), nullptr);
+}
+
+TEST_F(SceneTest, ModelsAndTexturesFromPackagesWithoutATemporaryFile) {
+    std::optional<std::string> models = qpk::encode({{"a.kmd", writeKmd(materialQuad({255, 255, 255}, 100, "wall.tga"))}});
+    std::optional<std::string> textures = qpk::encode({{"wall.tga", flatTga(0, 255, 0)}});
+    ASSERT_TRUE(models && textures);
+    writeFileBytes(dir_.path("models.QPK"), *models);
+    writeFileBytes(dir_.path("tex.qpk"), *textures);
+    const int32_t id = scene("p.txt", entity("a", 0, 0, 0, 1) + entity("missing", 0, 0, 0, 1), "models.QPK",
+                             "tex.qpk");
+    const TSceneObject a = object(id, 0);
+    EXPECT_GT(a.ModelID, 0);
+    EXPECT_NE(a.Texture1, 0u);
+    EXPECT_EQ(object(id, 1).ModelID, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path("temp.kmd")));
+    const std::string log = dir_.log();
+    EXPECT_NE(log.find("Model \"temp.kmd\" loaded successfully."), std::string::npos) << log;
+    EXPECT_NE(log.find("Model file \"temp.kmd\" not found!"), std::string::npos) << log;
+    DrawScene(id);
+    EXPECT_TRUE(pixelIs(128, 128, kGreen, 2));
+}
+
+TEST_F(SceneTest, CullingSkipsObjectsOutsideTheFrustum) {
+    model("q", materialQuad({255, 255, 255}, 100, "None"));
+    const int32_t id = scene("c.txt", entity("q", 0, 0, 0, 1) + entity("q", 50, 0, 0, 1) +
+                                          entity("q", 1.5f, 1.5f, 0, 1));
+    ModelTable& models = engine().models;
+    CalculateFrustum();
+    ASSERT_TRUE(engine().run.frustumValid);
+    uint64_t before = models.framesDrawn;
+    DrawScene(id);
+    EXPECT_EQ(models.framesDrawn - before, 2u) << "the object at x = 50 is culled";
+    EXPECT_TRUE(pixelIs(128, 128, kWhite));
+    EXPECT_TRUE(pixelIs(224, 32, kWhite)) << "the object straddling the corner is drawn";
+    // A new frame clears the flag: everything is drawn until the next calculation.
+    engine().run.frustumValid = false;
+    before = models.framesDrawn;
+    DrawScene(id);
+    EXPECT_EQ(models.framesDrawn - before, 3u);
+    // Inactive objects are skipped too.
+    SceneSetObjActive(id, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene(id);
+    EXPECT_TRUE(pixelIs(128, 128, kBlack));
+}
+
+TEST_F(SceneTest, MaterialColourAndOpacityRules) {
+    struct Case { float opacity; Rgba expected; bool alphaTestOnWhileDrawing; const char* what; };
+    // 100 % reads as 254 (opaque), 90 % as 229 (alpha test, full colour), 40 % as 102 (blended).
+    const Case cases[] = {{100, {255, 0, 0, 255}, false, "opaque"},
+                          {90, {255, 0, 0, 255}, true, "alpha test"},
+                          {40, {102, 0, 0, 255}, false, "blended"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model("m", materialQuad({255, 0, 0}, c.opacity, "None"));
+        const int32_t id = scene("m.txt", entity("m", 0, 0, 0, 2));
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor4f(0, 1, 0, 1);
+        DrawScene(id);
+        EXPECT_TRUE(pixelIs(128, 128, c.expected, 3));
+        EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the object bracket ends with blending off";
+        EXPECT_FALSE(engine().draw3d.insideObj3D);
+        free(id);
+    }
+    // The alpha test is what lets a 90 % object cut out texels of low alpha.
+    model("cut", materialQuad({255, 255, 255}, 90, "holes.tga"));
+    std::string payload;
+    for (int i = 0; i < 4; ++i) payload += {char(255), char(255), char(255), char(i % 2 ? 40 : 255)};
+    texture("holes.tga", tgaFile(2, 32, 2, 2, payload));
+    const int32_t cut = scene("cut.txt", entity("cut", 0, 0, 0, 3.9f));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene(cut);
+    // Left column of texels opaque, right column at alpha 40 (below 0.3).
+    EXPECT_TRUE(near(at(-1, 0), kWhite, 3)) << describe(at(-1, 0));
+    EXPECT_TRUE(near(at(1, 0), kBlack, 3)) << describe(at(1, 0));
+}
+
+TEST_F(SceneTest, WithoutMaterialsTheCurrentColourIsUsed) {
+    model("m", materialQuad({255, 0, 0}, 100, "None"));
+    const int32_t id = scene("n.txt", entity("m", 0, 0, 0, 2));
+    SceneUseMaterial(0);
+    glColor4f(0, 0, 1, 1);
+    DrawScene(id);
+    EXPECT_TRUE(pixelIs(128, 128, kBlue));
+    EXPECT_TRUE(engine().draw3d.obj3DStack.empty()) << "no object bracket without materials";
+    SceneUseMaterial(1);
+    DrawScene(id);
+    EXPECT_TRUE(pixelIs(128, 128, kRed));
+}
+
+TEST_F(SceneTest, CollisionTouchesFaceToFaceAndExtents) {
+    // A unit box from the origin, scaled by 2 and centred on its object's position.
+    model("box", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
+    const int32_t id = scene("b.txt", entity("box", 0, 0, 0, 2) + entity("box", 10, 0, 0, 1));
+    struct Case { float x, y, z, s; bool hit; int32_t index; };
+    const Case cases[] = {
+        {1.5f, 0, 0, 1, true, 0},      // touches the face x = 1 from outside
+        {1.52f, 0, 0, 1, false, -1},   // a hair away
+        {0, -1.5f, 0, 1, true, 0},     // face to face below
+        {10, 0, 0, 0.1f, true, 1},     // inside the second
+        {5, 0, 0, 1, false, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CollideBoxWithScene(id, c.x, c.y, c.z, c.s, c.s, c.s), c.hit ? 1 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(SceneGetLastCollideObjectIndex(), c.index);
+    }
+    SceneSetObjActive(id, 0, 0);
+    SceneSetObjActive(id, 1, 0);
+    EXPECT_EQ(CollideBoxWithScene(id, 0, 0, 0, 100, 100, 100), 0);
+    EXPECT_EQ(SceneGetLastCollideObjectIndex(), -1);
+    // The extent from (0, 0, 0) and each position plus the model's size (unscaled).
+    float box[3] = {0, 0, 0};
+    SceneBoundingBox(box, id);
+    EXPECT_FLOAT_EQ(box[0], 11.0f);
+    EXPECT_FLOAT_EQ(box[1], 1.0f);
+    float none[3] = {5, 5, 5};
+    SceneBoundingBox(none, id + 1000);
+    EXPECT_EQ(none[0], 0.0f);
+}
+
+TEST_F(SceneTest, ShutdownFreesScenesThenModelsWithTallies) {
+    model("box", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
+    scene("t1.txt", entity("box", 0, 0, 0, 1) + entity("box", 1, 0, 0, 1));
+    scene("t2.txt", entity("box", 0, 0, 0, 1));
+    const std::string lone = dir_.path("models/box.kmd");
+    ASSERT_GT(LoadModel(lone.c_str(), 0, 0), 0);
+    const size_t scenesBefore = engine().scenes.size(), modelsBefore = engine().models.size();
+    hooks::teardownScenes();
+    hooks::teardownModels();
+    scenes_.clear();
+    const std::string log = dir_.log();
+    EXPECT_NE(log.find(std::to_string(scenesBefore) + " Scenes has been freed.\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::to_string(modelsBefore - 3) + " Models has been freed.\r\n"), std::string::npos) << log;
+    EXPECT_EQ(engine().scenes.size(), 0u);
+    EXPECT_EQ(engine().models.size(), 0u);
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,75 @@
+// The frustum's planes from given matrices, and its three tests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scene/frustum.h"
+
+namespace vx {
+namespace {
+
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+Frustum identityFrustum() {
+    Frustum f;
+    f.calculate(kIdentity, kIdentity);
+    return f;
+}
+
+TEST(Frustum, IdentityMatricesGiveTheUnitCubeInPlaneOrder) {
+    const Frustum f = identityFrustum();
+    // right, left, bottom, top, far, near: each a unit normal pointing inwards at distance 1.
+    const Frustum::Plane expected[6] = {{-1, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1},
+                                        {0, -1, 0, 1}, {0, 0, -1, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(f.planes()[size_t(i)][size_t(k)], expected[i][k]) << i << k;
+    EXPECT_TRUE(f.pointInside(0, 0, 0));
+    EXPECT_FALSE(f.pointInside(1, 0, 0));  // on the right plane
+    EXPECT_TRUE(f.pointInside(0.99f, -0.99f, 0.5f));
+}
+
+TEST(Frustum, PlanesAreNormalisedSoTestsUseDistances) {
+    // A scaled projection: x' = 2x, so the right plane is x = 0.5.
+    const float projection[16] = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Frustum f;
+    f.calculate(projection, kIdentity);
+    const Frustum::Plane& right = f.planes()[Frustum::Right];
+    EXPECT_FLOAT_EQ(std::sqrt(right[0] * right[0] + right[1] * right[1] + right[2] * right[2]), 1.0f);
+    EXPECT_FLOAT_EQ(right[3], 0.5f);
+    // A sphere whose centre is 2 units outside the right plane.
+    EXPECT_TRUE(f.sphereInside(2.5f, 0, 0, 3));
+    EXPECT_FALSE(f.sphereInside(2.5f, 0, 0, 2));  // touching from outside counts as outside
+}
+
+TEST(Frustum, ModelviewMovesTheVolume) {
+    // Translate the world by -5 in x: the volume covers x in (4, 6).
+    const float modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -5, 0, 0, 1};
+    Frustum f;
+    f.calculate(kIdentity, modelview);
+    EXPECT_TRUE(f.pointInside(5, 0, 0));
+    EXPECT_FALSE(f.pointInside(0, 0, 0));
+}
+
+TEST(Frustum, Boxes) {
+    const Frustum f = identityFrustum();
+    struct Case { float x, y, z, sx, sy, sz; bool inside; const char* what; };
+    const Case cases[] = {
+        {0, 0, 0, 10, 10, 10, true, "contains the whole frustum"},
+        {3, 0, 0, 1, 1, 1, false, "wholly beyond the right plane"},
+        {2, 0, 0, 1, 1, 1, false, "touching the right plane from outside"},
+        {1.5f, 0, 0, 1, 1, 1, true, "straddling the right plane"},
+        {3, 3, 0, 2.5f, 2.5f, 1, true, "overlapping a corner of the volume"},
+        {0, 0, -5, 1, 1, 1, false, "behind the near plane"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.boxInside(c.x, c.y, c.z, c.sx, c.sy, c.sz), c.inside) << c.what;
+}
+
+TEST(Frustum, BeforeAnyCalculationPointsAndBoxesAreOutsideAndSpheresInside) {
+    const Frustum f;
+    EXPECT_FALSE(f.pointInside(0, 0, 0));
+    EXPECT_FALSE(f.boxInside(0, 0, 0, 1, 1, 1));
+    EXPECT_TRUE(f.sphereInside(0, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,345 @@
+// The KMD reader on small generated models: geometry, normals (computed,
+// given, inverted), tangent space, sizes per scale mode, the texture and
+// material sections, line endings, and the files it must refuse.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "scene/kmd_reader.h"
+#include "scene/kmd_writer.h"
+#include "scene/scene_file.h"
+#include "scene/text_reader.h"
+
+namespace vx {
+namespace {
+
+// A unit quad in the z = 0 plane, two triangles, counter-clockwise seen from +z.
+KmdFrameData quad(float offset = 0.0f) {
+    KmdFrameData f;
+    f.vertices = {{offset, 0, 0}, {offset + 1, 0, 0}, {offset + 1, 1, 0}, {offset, 1, 0}};
+    f.faces = {{0, 1, 2}, {0, 2, 3}};
+    return f;
+}
+
+KmdModelData texturedQuad() {
+    KmdModelData m;
+    m.frames = {quad()};
+    m.texVerts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    m.texFaces = {{0, 1, 2}, {0, 2, 3}};
+    return m;
+}
+
+KmdError load(const std::string& text, TGLMultyMesh* model, bool invert = false) {
+    return readKmd(text, invert, model);
+}
+
+void expectVec(const Vec3& got, float x, float y, float z, float tol = 1e-5f) {
+    EXPECT_NEAR(got[0], x, tol);
+    EXPECT_NEAR(got[1], y, tol);
+    EXPECT_NEAR(got[2], z, tol);
+}
+
+TEST(KmdReader, ReadsGeometryFromCrLfAndLfAlike) {
+    for (bool crlf : {true, false}) {
+        SCOPED_TRACE(crlf ? "CR LF" : "LF");
+        TGLMultyMesh m;
+        ASSERT_EQ(load(writeKmd(texturedQuad(), crlf), &m), KmdError::None);
+        ASSERT_EQ(m.Frames.size(), 1u);
+        const TGLMesh& f = *m.Frames[0];
+        EXPECT_EQ(f.NumVerts, 4);
+        EXPECT_EQ(f.NumFaces, 2);
+        expectVec(f.Vertices[2], 1, 1, 0);
+        EXPECT_EQ(f.Faces[1], (Face{0, 2, 3}));
+        EXPECT_TRUE(m.HasTexture);
+        EXPECT_EQ(m.NumTexVerts, 4);
+        EXPECT_EQ(m.TexFaces[1], (Face{0, 2, 3}));
+        EXPECT_FALSE(m.HasMaterial);
+        EXPECT_EQ(f.Owner, &m);
+    }
+}
+
+TEST(KmdReader, RecordsMayRunOverLinesAndTheRestOfALineIsSkipped) {
+    const std::string text =
+        "New object\nnumverts numfaces\n3\n1 trailing words\nMesh vertices:\n0 0\n0 comment\n2 0 0\n0\n2\n0\n"
+        "end\nfaces:\n1 2 3 ignored\nend faces\nend mesh\n";
+    TGLMultyMesh m;
+    ASSERT_EQ(load(text, &m), KmdError::None);
+    ASSERT_EQ(m.Frames.size(), 1u);
+    const TGLMesh& f = *m.Frames[0];
+    ASSERT_EQ(f.NumVerts, 3);
+    expectVec(f.Vertices[0], 0, 0, 0);
+    expectVec(f.Vertices[1], 2, 0, 0);
+    expectVec(f.Vertices[2], 0, 2, 0);
+    EXPECT_EQ(f.Faces[0], (Face{0, 1, 2}));
+}
+
+TEST(KmdReader, KeywordLinesMatchExactly) {
+    // A keyword with a trailing blank or in other case is an ordinary line.
+    for (const char* keyword : {"New object ", "new object", " New object"}) {
+        std::string text = writeKmd(KmdModelData{{quad()}, {}, {}, {}}, false);
+        text.replace(text.find("New object"), 10, keyword);
+        TGLMultyMesh m;
+        ASSERT_EQ(load(text, &m), KmdError::None);
+        EXPECT_TRUE(m.Frames.empty()) << keyword;
+    }
+}
+
+TEST(KmdReader, ComputedNormalsAreUnitAndPointTheOtherWayWhenInverted) {
+    KmdModelData data;
+    // Two faces meeting at a right angle along the edge x = 0: the shared
+    // vertices get the normalised sum of both face normals.
+    KmdFrameData f;
+    f.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+    f.faces = {{0, 2, 1}, {0, 1, 3}};
+    data.frames = {f};
+    for (bool invert : {false, true}) {
+        SCOPED_TRACE(invert ? "inverted" : "as read");
+        const float s = invert ? -1.0f : 1.0f;
+        TGLMultyMesh m;
+        ASSERT_EQ(load(writeKmd(data), &m, invert), KmdError::None);
+        const TGLMesh& mesh = *m.Frames[0];
+        // (A - B) x (B - C): face 0 is in z = 0, face 1 in x = 0.
+        expectVec(mesh.FaceNormals[0], 0, 0, s * 1);
+        expectVec(mesh.FaceNormals[1], s * 1, 0, 0);
+        const float h = std::sqrt(0.5f);
+        expectVec(mesh.Normals[0], s * h, 0, s * h);
+        expectVec(mesh.Normals[1], s * h, 0, s * h);
+        expectVec(mesh.Normals[2], 0, 0, s * 1);
+        expectVec(mesh.Normals[3], s * 1, 0, 0);
+    }
+}
+
+TEST(KmdReader, GivenNormalsAreUsedUnchangedEvenWhenInverting) {
+    KmdModelData data{{quad()}, {}, {}, {}};
+    data.frames[0].normals = {{0, 0, 2}, {0, 3, 0}, {1, 0, 0}, {0, 0, -1}};
+    TGLMultyMesh m;
+    ASSERT_EQ(load(writeKmd(data), &m, true), KmdError::None);
+    const TGLMesh& mesh = *m.Frames[0];
+    expectVec(mesh.Normals[0], 0, 0, 2);
+    expectVec(mesh.Normals[1], 0, 3, 0);
+    expectVec(mesh.Normals[3], 0, 0, -1);
+    // The face normals are still computed, inverted.
+    expectVec(mesh.FaceNormals[0], 0, 0, -1);
+}
+
+TEST(KmdReader, TangentSpaceOfAQuadFollowsItsTextureAxes) {
+    TGLMultyMesh m;
+    ASSERT_EQ(load(writeKmd(texturedQuad()), &m), KmdError::None);
+    const TGLMesh& f = *m.Frames[0];
+    ASSERT_EQ(f.Tangents.size(), 4u);
+    for (const TTangentSpace& t : f.Tangents) {
+        // u runs along +x, v along +y, the normal is +z.
+        EXPECT_NEAR(t.Tangent[0], 1, 1e-5);
+        EXPECT_NEAR(t.Tangent[1], 0, 1e-5);
+        EXPECT_NEAR(t.Tangent[2], 0, 1e-5);
+        EXPECT_NEAR(t.Binormal[0], 0, 1e-5);
+        EXPECT_NEAR(t.Binormal[1], 1, 1e-5);
+        EXPECT_NEAR(t.Binormal[2], 0, 1e-5);
+        EXPECT_EQ(t.Handedness, 1.0f);
+    }
+    // A mirrored mapping (u runs along -x) flips the handedness.
+    KmdModelData mirrored = texturedQuad();
+    mirrored.texVerts = {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    TGLMultyMesh mm;
+    ASSERT_EQ(load(writeKmd(mirrored), &mm), KmdError::None);
+    for (const TTangentSpace& t : mm.Frames[0]->Tangents) {
+        EXPECT_NEAR(t.Tangent[0], -1, 1e-5);
+        EXPECT_EQ(t.Handedness, -1.0f);
+    }
+}
+
+TEST(KmdReader, AnUntexturedFrameHasOneZeroedTangentRecord) {
+    TGLMultyMesh m;
+    ASSERT_EQ(load(writeKmd(KmdModelData{{quad()}, {}, {}, {}}), &m), KmdError::None);
+    ASSERT_EQ(m.Frames[0]->Tangents.size(), 1u);
+    EXPECT_EQ(m.Frames[0]->Tangents[0].Handedness, 0.0f);
+    EXPECT_FALSE(m.HasTexture);
+}
+
+TEST(KmdReader, SizesAndScaleFactorsPerScaleMode) {
+    KmdModelData data;
+    KmdFrameData a;
+    a.vertices = {{-1, 0, 0}, {2, 4, 0}, {0, 1, 0.5f}};
+    a.faces = {{0, 1, 2}};
+    KmdFrameData b = a;
+    b.vertices[1] = {8, 1, 0};  // the largest coordinate of all frames
+    data.frames = {a, b};
+    TGLMultyMesh m;
+    ASSERT_EQ(load(writeKmd(data), &m), KmdError::None);
+    ASSERT_EQ(m.Frames.size(), 2u);
+    const TGLMesh& f = *m.Frames[0];
+    expectVec(f.Size, 3, 4, 0.5f);
+    EXPECT_FLOAT_EQ(f.InvMaxCoord, 0.25f);
+    expectVec(f.InvMaxAxis, 0.5f, 0.25f, 2.0f);
+    EXPECT_FLOAT_EQ(m.Scale, 1.0f / 8.0f);
+    struct Case { uint8_t mode; Vec3 box; };
+    const Case cases[] = {
+        {0, {3, 4, 0.5f}}, {1, {0.75f, 1, 0.125f}}, {2, {1.5f, 1, 1}}, {3, {3.0f / 8, 0.5f, 0.5f / 8}},
+        {7, {3, 4, 0.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        m.ScaleMode = c.mode;
+        const Vec3 box = m.scaledSize(f);
+        expectVec(box, c.box[0], c.box[1], c.box[2]);
+    }
+}
+
+TEST(KmdReader, AllNegativeCoordinatesGiveAnInfiniteAxisFactor) {
+    KmdFrameData f;
+    f.vertices = {{-3, 1, 1}, {-1, 2, 1}, {-2, 1, 2}};
+    f.faces = {{0, 1, 2}};
+    TGLMultyMesh m;
+    ASSERT_EQ(load(writeKmd(KmdModelData{{f}, {}, {}, {}}), &m), KmdError::None);
+    EXPECT_FLOAT_EQ(m.Frames[0]->Size[0], 3.0f);
+    EXPECT_TRUE(std::isinf(m.Frames[0]->InvMaxAxis[0]));
+}
+
+TEST(KmdReader, TheLastTextureSectionWinsWhereverItStands) {
+    KmdModelData first = texturedQuad();
+    std::string text = writeKmd(first, false);
+    // A second mapping after the objects, with other coordinates.
+    text += "New Texture:\nheading\n4 2\nTexture vertices:\n0.5 0 0\n1 0 0\n1 1 0\n0 1 0\nend\nfaces\n"
+            "1 2 3\n1 3 4\n";
+    TGLMultyMesh m;
+    ASSERT_EQ(load(text, &m), KmdError::None);
+    EXPECT_TRUE(m.HasTexture);
+    EXPECT_FLOAT_EQ(m.TexVerts[0][0], 0.5f);
+}
+
+TEST(KmdReader, ATextureSectionWithoutTheVerticesLineLeavesTheModelUntextured) {
+    std::string text = writeKmd(texturedQuad(), false);
+    text.replace(text.find("Texture vertices:"), 17, "Texture verts:");
+    TGLMultyMesh m;
+    ASSERT_EQ(load(text, &m), KmdError::None);
+    EXPECT_FALSE(m.HasTexture);
+    EXPECT_EQ(m.Frames[0]->Tangents.size(), 1u);
+}
+
+TEST(KmdReader, ThreeObjectSectionsAreThreeFrames) {
+    KmdModelData data{{quad(0), quad(1), quad(2)}, {}, {}, {}};
+    TGLMultyMesh m;
+    ASSERT_EQ(load(writeKmd(data), &m), KmdError::None);
+    ASSERT_EQ(m.Frames.size(), 3u);
+    EXPECT_FLOAT_EQ(m.Frames[2]->Vertices[0][0], 2.0f);
+}
+
+TEST(KmdReader, MaterialSection) {
+    KmdModelData data{{quad()}, {}, {}, KmdMaterialData{}};
+    data.material->color = {200.9f, 10.2f, 0};
+    data.material->shininess = 25.5f;
+    data.material->opacity = 100;
+    data.material->textures = {"wall.tga", "wall_bump.tga", "None"};
+    TGLMultyMesh m;
+    ASSERT_EQ(load(writeKmd(data), &m), KmdError::None);
+    ASSERT_TRUE(m.HasMaterial);
+    EXPECT_EQ(m.Material.Color[0], 200);
+    EXPECT_EQ(m.Material.Color[1], 10);
+    EXPECT_EQ(m.Material.Color[2], 0);
+    EXPECT_FLOAT_EQ(m.Material.Shininess, 25.5f);
+    EXPECT_EQ(m.Material.Alpha, 254);  // 100 % of 2.55, truncated
+    EXPECT_EQ(m.Material.Texture1Name[0], 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Material.Texture1Name + 1), 8), "wall.tga");
+    EXPECT_EQ(m.Material.Texture3Name[0], 4);
+    // A name longer than 128 characters keeps its first 128.
+    data.material->textures[1] = std::string(200, 'x');
+    TGLMultyMesh m2;
+    ASSERT_EQ(load(writeKmd(data), &m2), KmdError::None);
+    EXPECT_EQ(m2.Material.Texture2Name[0], 128);
+}
+
+TEST(KmdReader, DefaultMaterial) {
+    const TModelMaterial d = defaultMaterial();
+    EXPECT_EQ(d.Color[0] + d.Color[1] + d.Color[2], 3 * 255);
+    EXPECT_EQ(d.Alpha, 255);
+    EXPECT_FLOAT_EQ(d.Shininess, 10.0f);
+    for (const uint8_t* name : {d.Texture1Name, d.Texture2Name, d.Texture3Name})
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "None");
+}
+
+TEST(KmdReader, RefusesFilesThatWouldReadOutsideTheirArrays) {
+    const std::string good = writeKmd(texturedQuad(), false);
+    struct Case { const char* what; std::string from, to; KmdError error; };
+    const Case cases[] = {
+        {"face index past the vertices", "Mesh faces:\n1 2 3", "Mesh faces:\n1 2 5", KmdError::FaceIndex},
+        {"face index 0", "Mesh faces:\n1 2 3", "Mesh faces:\n0 2 3", KmdError::FaceIndex},
+        {"texture face past the texture vertices", "Texture faces:\n1 2 3", "Texture faces:\n1 2 9",
+         KmdError::TexFaceIndex},
+        {"more faces than texture faces", "numtfaces\n4 2", "numtfaces\n4 1", KmdError::TexFacesShort},
+        {"malformed vertex", "Mesh vertices:\n0 0 0", "Mesh vertices:\n0 0x1 0", KmdError::BadNumber},
+        {"not a number", "Mesh vertices:\n0 0 0", "Mesh vertices:\n0 nan 0", KmdError::BadNumber},
+        {"negative count", "numverts numfaces\n4 2", "numverts numfaces\n-4 2", KmdError::BadCount},
+        {"huge count", "numverts numfaces\n4 2", "numverts numfaces\n400000000 2", KmdError::BadCount},
+        {"count beyond 32 bits", "numverts numfaces\n4 2", "numverts numfaces\n4294967300 2",
+         KmdError::BadNumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = good;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        TGLMultyMesh m;
+        EXPECT_EQ(load(text, &m), c.error);
+    }
+    // A file cut inside a record.
+    TGLMultyMesh m;
+    EXPECT_EQ(load(good.substr(0, good.find("Mesh faces:") + 14), &m), KmdError::BadNumber);
+}
+
+TEST(KmdReader, AFrameWithMoreVerticesThanTextureVerticesIsTexturedWithZerosForTheExcess) {
+    KmdModelData data = texturedQuad();
+    data.texVerts.resize(3);
+    data.texFaces = {{0, 1, 2}, {0, 2, 1}};
+    TGLMultyMesh m;
+    ASSERT_EQ(load(writeKmd(data), &m), KmdError::None);
+    EXPECT_TRUE(m.HasTexture);
+    EXPECT_EQ(m.texVertex(3), (std::array<float, 2>{0, 0}));
+    EXPECT_EQ(m.Frames[0]->Tangents.size(), 4u);
+}
+
+TEST(TextReader, NumbersAndLines) {
+    const std::string text = "12 -3 +4\r\n1.5e2 .25 -0\rx\n\r\nlast\r\n";
+    TextReader in(text);
+    int32_t a, b, c;
+    ASSERT_TRUE(in.readInt(&a) && in.readInt(&b) && in.readInt(&c));
+    EXPECT_EQ(a + b + c, 13);
+    float x, y, z;
+    ASSERT_TRUE(in.readFloat(&x) && in.readFloat(&y));
+    EXPECT_FLOAT_EQ(x, 150.0f);
+    EXPECT_FLOAT_EQ(y, 0.25f);
+    // The lone CR was dropped: "-0x" is one malformed token.
+    EXPECT_FALSE(in.readFloat(&z));
+    EXPECT_EQ(in.readLine(), "");
+    EXPECT_EQ(in.readLine(), "");
+    EXPECT_EQ(in.readLine(), "last");
+    EXPECT_TRUE(in.atEnd());
+    int32_t none;
+    EXPECT_FALSE(in.readInt(&none));
+    TextReader tiny("1e-60 1e60 1.5x");
+    float f;
+    EXPECT_TRUE(tiny.readFloat(&f));
+    EXPECT_EQ(f, 0.0f);
+    EXPECT_FALSE(tiny.readFloat(&f));
+    EXPECT_FALSE(tiny.readFloat(&f));
+}
+
+TEST(SceneFile, EntitiesInFileOrder) {
+    const std::string text =
+        "Scene\r\nEntity()\r\na\r\nb\r\nc\r\ntree\r\npos\r\n1 2 3\r\nscale\r\n0.5\r\nnoise\r\n"
+        "Entity()\na\nb\nc\nhouse big\npos\n-1 0\n7\nscale\n2 extra\nEntity ()\n";
+    auto entities = readSceneFile(text);
+    ASSERT_TRUE(entities);
+    ASSERT_EQ(entities->size(), 2u);
+    EXPECT_EQ((*entities)[0].name, "tree");
+    EXPECT_FLOAT_EQ((*entities)[0].y, 2.0f);
+    EXPECT_FLOAT_EQ((*entities)[0].scale, 0.5f);
+    EXPECT_EQ((*entities)[1].name, "house big");
+    EXPECT_FLOAT_EQ((*entities)[1].z, 7.0f);
+    EXPECT_FLOAT_EQ((*entities)[1].scale, 2.0f);
+    EXPECT_FALSE(readSceneFile("Entity()\na\nb\nc\nname\npos\n1 two 3\nscale\n1\n"));
+    EXPECT_FALSE(readSceneFile("Entity()\na\nb\nc\nname\npos\n1 2 3\nscale\n"));
+}
+
+}  // namespace
+}  // namespace vx
