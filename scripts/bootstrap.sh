@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
-  ffmpeg sox imagemagick
+  ffmpeg sox imagemagick assimp-utils
   clang-14 libclang-rt-14-dev
   valgrind liblsan0
   iproute2
