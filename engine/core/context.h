@@ -15,6 +15,8 @@
 #include "resources/texture_table.h"
 #include "resources/draw2d_state.h"
 #include "scene/draw3d_state.h"
+#include "scene/render_target.h"
+#include "effects/effects_state.h"
 #include "vornix.h"
 
 namespace vx {
@@ -115,6 +117,8 @@ struct EngineContext {
     NetLayer net;
     TextureTable textures;
     Draw3DState draw3d;
+    RenderTargetState renderTarget;
+    EffectsState effects;
     Draw2DState draw2d;
     uint8_t defaultJpgTolerance = 15;  // percent, for JPG colour keys
     PackageState packages;

@@ -8,12 +8,13 @@
 #include "resources/logo_images.h"
 #include "resources/texture_create.h"
 #include "scene/draw3d.h"
+#include "scene/render_target.h"
 #include "util/log.h"
 
 namespace vx::hooks {
 
 void initDrawingState() { vx::initDrawingState(); }
-void initRenderTargets() {}
+void initRenderTargets() { vx::initRenderTargets(); }
 
 uint32_t makeLogoTexture(const std::string& imageName) { return vx::makeLogoTexture(imageName); }
 
@@ -29,7 +30,7 @@ void musicRepeatCheck() { engine().sound.secondTick(); }
 
 void freePlugins() {}
 void teardownDrawingState() { vx::teardownDrawingState(); }
-void teardownRenderTargets() {}
+void teardownRenderTargets() { vx::teardownRenderTargets(); }
 void teardownObjectStack() { vx::releaseObjectStack(); }
 void teardownAviTextures() {}
 void teardownFonts3D() {}

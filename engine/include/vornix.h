@@ -487,6 +487,20 @@ VX_API void VX_CALL DrawAxes(float Length);
 
 /* ---- Render to texture ---------------------------------------------- */
 
+/* An empty colour texture of Width x Height to render into (RGBA with frame buffer objects, else RGB). */
+VX_API uint32_t VX_CALL CreateTextureToRenderIn(int32_t Width, int32_t Height);
+/* Begins drawing into Texture (a colour texture, or a shadow map's depth pass); clears it. */
+VX_API void VX_CALL StartRenderToTexture(uint32_t Texture);
+/* Ends the pass: the texture holds the drawing; the window's viewport is back and its buffers cleared. */
+VX_API void VX_CALL EndRenderToTexture(void);
+/* Copies Source's pixels into Target with their lower-left corner at texel (X, Y). */
+VX_API void VX_CALL DrawTextureToTexture(uint32_t Source, uint32_t Target, int32_t X, int32_t Y);
+/* The same copy, leaving out the pixels of colour Color (0x00BBGGRR). */
+VX_API void VX_CALL DrawTextureToTextureTransparentColor(uint32_t Source, uint32_t Target, int32_t X, int32_t Y,
+                                                         uint32_t Color);
+/* Target becomes Background with Source (0: none) drawn over it at (X, Y), alpha-tested; needs frame buffer objects. */
+VX_API void VX_CALL RenderTexToTexFBO(uint32_t Target, uint32_t Source, uint32_t Background, int32_t X, int32_t Y);
+
 /* ---- Shaders -------------------------------------------------------- */
 
 /* ---- Shadow maps ---------------------------------------------------- */
