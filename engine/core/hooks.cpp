@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/gl.h"
+#include "effects/shaders.h"
 #include "resources/draw2d.h"
 #include "resources/logo_images.h"
 #include "resources/texture_create.h"
@@ -35,7 +36,7 @@ void teardownObjectStack() { vx::releaseObjectStack(); }
 void teardownAviTextures() {}
 void teardownFonts3D() {}
 void teardownScenes() {}
-void teardownShaders() {}
+void teardownShaders() { vx::freeAllShaders(); }
 void teardownModels() {}
 void teardownLogo(uint32_t logoTexture) { freeTexture(logoTexture); }
 void teardownTextures() { freeAllTextures(); }

@@ -503,6 +503,23 @@ VX_API void VX_CALL RenderTexToTexFBO(uint32_t Target, uint32_t Source, uint32_t
 
 /* ---- Shaders -------------------------------------------------------- */
 
+/* Program kinds of LoadShader, and the values SetShader takes to switch programs off. */
+enum {
+    VX_VERTEX_PROGRAM = 0x8620,    /* GL_VERTEX_PROGRAM_ARB */
+    VX_FRAGMENT_PROGRAM = 0x8804,  /* GL_FRAGMENT_PROGRAM_ARB */
+    VX_SHADER_OFF_FRAGMENT = -1,
+    VX_SHADER_OFF_VERTEX = -2,
+    VX_SHADER_OFF_BOTH = -3
+};
+/* Makes an ARB program of ShaderType from its text; its handle (1, 2, ...), 0 for an unsupported kind. */
+VX_API int32_t VX_CALL LoadShader(uint32_t ShaderType, const char* ProgramText);
+/* Enables and binds a shader's program, or switches kinds off with VX_SHADER_OFF_*. */
+VX_API void VX_CALL SetShader(int32_t Shader);
+/* Sets local parameter Index of the program bound to the shader's kind. */
+VX_API void VX_CALL GiveShaderParams(int32_t Shader, uint32_t Index, float X, float Y, float Z, float W);
+/* Deletes a shader's program; its handle is never given out again. */
+VX_API void VX_CALL FreeShader(int32_t Shader);
+
 /* ---- Shadow maps ---------------------------------------------------- */
 
 /* ---- Projectors, clip plane and positions --------------------------- */
