@@ -522,7 +522,43 @@ VX_API void VX_CALL FreeShader(int32_t Shader);
 
 /* ---- Shadow maps ---------------------------------------------------- */
 
+/* A Size x Size depth texture to render the light's view into (a 2 x 2 blank texture without depth textures). */
+VX_API uint32_t VX_CALL CreateShadowMap(int32_t Size);
+/* The light's vertical field of view in degrees (90 at start), aspect 1. */
+VX_API void VX_CALL SetShadowRenderAngle(uint32_t Angle);
+/* Shadows what is drawn next by ShadowMap, seen from Eye towards Target; end with DisableProjector. */
+VX_API void VX_CALL CastShadowMap(uint32_t ShadowMap, float EyeX, float EyeY, float EyeZ, float TargetX,
+                                  float TargetY, float TargetZ);
+/* Binds Texture and gives the bound vertex program the light projection's rows as locals FirstIndex..+3. */
+VX_API void VX_CALL GiveVShaderTexProjectMatrix(int32_t Shader, uint32_t FirstIndex, uint32_t Texture, float EyeX,
+                                                float EyeY, float EyeZ, float TargetX, float TargetY,
+                                                float TargetZ);
+
 /* ---- Projectors, clip plane and positions --------------------------- */
+
+/* Starts a projector frame: the projector matrix on the texture matrix, eye-linear generation, blending on. */
+VX_API void VX_CALL SetupProjector(void);
+/* Starts the normal pass of a projector frame (the host then draws its scene). */
+VX_API void VX_CALL PrepareSceneForProjecting(void);
+/* Starts the projected pass: Texture thrown from Eye towards Target, multiplied or added (the host draws again). */
+VX_API void VX_CALL RenderProjectedTexture(uint32_t Texture, float EyeX, float EyeY, float EyeZ, float TargetX,
+                                           float TargetY, float TargetZ, vx_bool Multiply);
+/* Ends the projected pass. */
+VX_API void VX_CALL EndDrawingProjectedScene(void);
+/* Both passes in one call, drawing the scene with DrawScene twice; end with DisableProjector. */
+VX_API void VX_CALL RenderProjection(uint32_t Texture, TVxProc DrawScene, float EyeX, float EyeY, float EyeZ,
+                                     float TargetX, float TargetY, float TargetZ, vx_bool Multiply);
+/* Ends a projector pass or a shadow pass: pops the modelview matrix, switches generation, blending and clip plane 0 off. */
+VX_API void VX_CALL DisableProjector(void);
+/* Clip plane Plane (0 first) through Point, keeping what lies towards Target; Point equal to Target changes nothing. */
+VX_API void VX_CALL SetClipPlane(int32_t Plane, float PointX, float PointY, float PointZ, float TargetX,
+                                 float TargetY, float TargetZ);
+/* The scene point drawn under the mouse into Result[0..2]. */
+VX_API void VX_CALL Get3DPos(float* Result);
+/* The scene point drawn at window pixel (X, Y) (y down from the top) into Result[0..2]; the far plane where nothing is. */
+VX_API void VX_CALL Get3DPosFree(float* Result, int32_t X, int32_t Y);
+/* The window pixel (y down from the top) of scene point (X, Y, Z) into Result[0..1]. */
+VX_API void VX_CALL Get2DPos(int32_t* Result, float X, float Y, float Z);
 
 /* ---- Video textures, display lists and 3D fonts --------------------- */
 
