@@ -20,6 +20,8 @@
 #include "scene/frustum.h"
 #include "scene/model_table.h"
 #include "scene/scene_table.h"
+#include "scene/render_target.h"
+#include "effects/effects_state.h"
 #include "vornix.h"
 
 namespace vx {
@@ -123,6 +125,8 @@ struct EngineContext {
     NetLayer net;
     TextureTable textures;
     Draw3DState draw3d;
+    RenderTargetState renderTarget;
+    EffectsState effects;
     Draw2DState draw2d;
     FontsTable fonts;
     ModelTable models;

@@ -4,17 +4,19 @@
 
 #include "core/context.h"
 #include "core/gl.h"
+#include "effects/shaders.h"
 #include "resources/draw2d.h"
 #include "resources/fonts.h"
 #include "resources/logo_images.h"
 #include "resources/texture_create.h"
 #include "scene/draw3d.h"
+#include "scene/render_target.h"
 #include "util/log.h"
 
 namespace vx::hooks {
 
 void initDrawingState() { vx::initDrawingState(); }
-void initRenderTargets() {}
+void initRenderTargets() { vx::initRenderTargets(); }
 
 uint32_t makeLogoTexture(const std::string& imageName) { return vx::makeLogoTexture(imageName); }
 
@@ -32,14 +34,14 @@ void musicRepeatCheck() { engine().sound.secondTick(); }
 
 void freePlugins() {}
 void teardownDrawingState() { vx::teardownDrawingState(); }
-void teardownRenderTargets() {}
+void teardownRenderTargets() { vx::teardownRenderTargets(); }
 void teardownObjectStack() { vx::releaseObjectStack(); }
 void teardownAviTextures() {}
 void teardownFonts3D() {}
 void teardownScenes() {
     if (size_t n = engine().scenes.freeAll()) logLine(std::to_string(n) + " Scenes has been freed.");
 }
-void teardownShaders() {}
+void teardownShaders() { vx::freeAllShaders(); }
 void teardownModels() {
     if (size_t n = engine().models.freeAll()) logLine(std::to_string(n) + " Models has been freed.");
 }

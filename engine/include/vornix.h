@@ -628,11 +628,78 @@ VX_API void VX_CALL DrawAxes(float Length);
 
 /* ---- Render to texture ---------------------------------------------- */
 
+/* An empty colour texture of Width x Height to render into (RGBA with frame buffer objects, else RGB). */
+VX_API uint32_t VX_CALL CreateTextureToRenderIn(int32_t Width, int32_t Height);
+/* Begins drawing into Texture (a colour texture, or a shadow map's depth pass); clears it. */
+VX_API void VX_CALL StartRenderToTexture(uint32_t Texture);
+/* Ends the pass: the texture holds the drawing; the window's viewport is back and its buffers cleared. */
+VX_API void VX_CALL EndRenderToTexture(void);
+/* Copies Source's pixels into Target with their lower-left corner at texel (X, Y). */
+VX_API void VX_CALL DrawTextureToTexture(uint32_t Source, uint32_t Target, int32_t X, int32_t Y);
+/* The same copy, leaving out the pixels of colour Color (0x00BBGGRR). */
+VX_API void VX_CALL DrawTextureToTextureTransparentColor(uint32_t Source, uint32_t Target, int32_t X, int32_t Y,
+                                                         uint32_t Color);
+/* Target becomes Background with Source (0: none) drawn over it at (X, Y), alpha-tested; needs frame buffer objects. */
+VX_API void VX_CALL RenderTexToTexFBO(uint32_t Target, uint32_t Source, uint32_t Background, int32_t X, int32_t Y);
+
 /* ---- Shaders -------------------------------------------------------- */
+
+/* Program kinds of LoadShader, and the values SetShader takes to switch programs off. */
+enum {
+    VX_VERTEX_PROGRAM = 0x8620,    /* GL_VERTEX_PROGRAM_ARB */
+    VX_FRAGMENT_PROGRAM = 0x8804,  /* GL_FRAGMENT_PROGRAM_ARB */
+    VX_SHADER_OFF_FRAGMENT = -1,
+    VX_SHADER_OFF_VERTEX = -2,
+    VX_SHADER_OFF_BOTH = -3
+};
+/* Makes an ARB program of ShaderType from its text; its handle (1, 2, ...), 0 for an unsupported kind. */
+VX_API int32_t VX_CALL LoadShader(uint32_t ShaderType, const char* ProgramText);
+/* Enables and binds a shader's program, or switches kinds off with VX_SHADER_OFF_*. */
+VX_API void VX_CALL SetShader(int32_t Shader);
+/* Sets local parameter Index of the program bound to the shader's kind. */
+VX_API void VX_CALL GiveShaderParams(int32_t Shader, uint32_t Index, float X, float Y, float Z, float W);
+/* Deletes a shader's program; its handle is never given out again. */
+VX_API void VX_CALL FreeShader(int32_t Shader);
 
 /* ---- Shadow maps ---------------------------------------------------- */
 
+/* A Size x Size depth texture to render the light's view into (a 2 x 2 blank texture without depth textures). */
+VX_API uint32_t VX_CALL CreateShadowMap(int32_t Size);
+/* The light's vertical field of view in degrees (90 at start), aspect 1. */
+VX_API void VX_CALL SetShadowRenderAngle(uint32_t Angle);
+/* Shadows what is drawn next by ShadowMap, seen from Eye towards Target; end with DisableProjector. */
+VX_API void VX_CALL CastShadowMap(uint32_t ShadowMap, float EyeX, float EyeY, float EyeZ, float TargetX,
+                                  float TargetY, float TargetZ);
+/* Binds Texture and gives the bound vertex program the light projection's rows as locals FirstIndex..+3. */
+VX_API void VX_CALL GiveVShaderTexProjectMatrix(int32_t Shader, uint32_t FirstIndex, uint32_t Texture, float EyeX,
+                                                float EyeY, float EyeZ, float TargetX, float TargetY,
+                                                float TargetZ);
+
 /* ---- Projectors, clip plane and positions --------------------------- */
+
+/* Starts a projector frame: the projector matrix on the texture matrix, eye-linear generation, blending on. */
+VX_API void VX_CALL SetupProjector(void);
+/* Starts the normal pass of a projector frame (the host then draws its scene). */
+VX_API void VX_CALL PrepareSceneForProjecting(void);
+/* Starts the projected pass: Texture thrown from Eye towards Target, multiplied or added (the host draws again). */
+VX_API void VX_CALL RenderProjectedTexture(uint32_t Texture, float EyeX, float EyeY, float EyeZ, float TargetX,
+                                           float TargetY, float TargetZ, vx_bool Multiply);
+/* Ends the projected pass. */
+VX_API void VX_CALL EndDrawingProjectedScene(void);
+/* Both passes in one call, drawing the scene with DrawScene twice; end with DisableProjector. */
+VX_API void VX_CALL RenderProjection(uint32_t Texture, TVxProc DrawScene, float EyeX, float EyeY, float EyeZ,
+                                     float TargetX, float TargetY, float TargetZ, vx_bool Multiply);
+/* Ends a projector pass or a shadow pass: pops the modelview matrix, switches generation, blending and clip plane 0 off. */
+VX_API void VX_CALL DisableProjector(void);
+/* Clip plane Plane (0 first) through Point, keeping what lies towards Target; Point equal to Target changes nothing. */
+VX_API void VX_CALL SetClipPlane(int32_t Plane, float PointX, float PointY, float PointZ, float TargetX,
+                                 float TargetY, float TargetZ);
+/* The scene point drawn under the mouse into Result[0..2]. */
+VX_API void VX_CALL Get3DPos(float* Result);
+/* The scene point drawn at window pixel (X, Y) (y down from the top) into Result[0..2]; the far plane where nothing is. */
+VX_API void VX_CALL Get3DPosFree(float* Result, int32_t X, int32_t Y);
+/* The window pixel (y down from the top) of scene point (X, Y, Z) into Result[0..1]. */
+VX_API void VX_CALL Get2DPos(int32_t* Result, float X, float Y, float Z);
 
 /* ---- Video textures, display lists and 3D fonts --------------------- */
 

@@ -1,0 +1,189 @@
+// Projected textures, the clip plane and screen/world positions on the real
+// context. The camera sits at the origin looking down -z; a wall at z = -8
+// fills the view, and a small quad at z = -2 covers the window's left edge,
+// behind a projector at (0, 0, -3) that aims down -z.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "effects/projectors.h"
+#include "test_support/effects_fixture.h"
+#include "vornix.h"
+
+namespace {
+
+using namespace vx::test;
+
+void VX_CALL drawScene() {
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-10, -10, -8); glVertex3f(10, -10, -8); glVertex3f(10, 10, -8); glVertex3f(-10, 10, -8);
+    glVertex3f(-3, -1, -2); glVertex3f(-0.5f, -1, -2); glVertex3f(-0.5f, 1, -2); glVertex3f(-3, 1, -2);
+    glEnd();
+}
+
+constexpr float kEye[3] = {0, 0, -3};
+constexpr float kTarget[3] = {0, 0, -10};
+
+enum class Form { Pieces, OneCall };
+
+class ProjectorsTest : public EffectsTest {
+protected:
+    // One projector frame, adding the texture to the scene's own light.
+    void projectorFrame(GLuint texture, Form form) {
+        glPushMatrix();  // what DisableProjector pops
+        SetupProjector();
+        if (form == Form::Pieces) {
+            PrepareSceneForProjecting();
+            drawScene();
+            RenderProjectedTexture(texture, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 0);
+            EXPECT_TRUE(vx::engine().draw3d.projectedPass);
+            drawScene();
+            EndDrawingProjectedScene();
+        } else {
+            RenderProjection(texture, drawScene, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 0);
+            EXPECT_TRUE(vx::engine().draw3d.projectedPass);
+        }
+        DisableProjector();
+        EXPECT_FALSE(vx::engine().draw3d.projectedPass);
+        EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+        EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_Q));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glMatrixMode(GL_TEXTURE);
+        while (stackDepth(GL_TEXTURE_STACK_DEPTH) > 1) glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glDisable(GL_LIGHTING);
+    }
+    static bool reddened(int x, int y) {
+        const Rgba p = screenPixel(x, y);
+        return p[0] > 200 && p[1] < 100;
+    }
+};
+
+TEST_F(ProjectorsTest, ProjectedTextureLandsWhereAimedAndNowhereBehind) {
+    // 4 x 4: a red centre of 2 x 2 in a black border, clamped: only the
+    // projector's inner half adds red.
+    std::vector<Rgba> spot(16, kBlack);
+    for (int i : {5, 6, 9, 10}) spot[i] = kRed;
+    const GLuint spotTexture = recordedTexture(4, 4, spot);
+    vx::setTextureWrap(spotTexture, 1);
+    // Solid red: everything the projected pass draws gets red.
+    const GLuint solid = solidTexture(2, 2, kRed);
+    for (Form form : {Form::Pieces, Form::OneCall}) {
+        SCOPED_TRACE(form == Form::Pieces ? "pieces" : "one call");
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        projectorFrame(spotTexture, form);
+        EXPECT_TRUE(reddened(128, 128)) << describe(screenPixel(128, 128));
+        EXPECT_FALSE(reddened(128, 230)) << "beyond the spot";
+        EXPECT_FALSE(reddened(230, 128)) << "beyond the spot";
+        EXPECT_EQ(screenPixel(230, 128)[0], screenPixel(230, 128)[1]) << "the scene's own grey";
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        projectorFrame(solid, form);
+        EXPECT_TRUE(reddened(200, 128)) << "in front of the projector";
+        EXPECT_FALSE(reddened(20, 128)) << "behind the projector: " << describe(screenPixel(20, 128));
+        EXPECT_GT(screenPixel(20, 128)[1], 20) << "the quad behind is drawn, only not projected on";
+    }
+}
+
+TEST_F(ProjectorsTest, SceneTexturesDoNotDisturbTheProjectedPass) {
+    const GLuint projected = solidTexture(2, 2, kRed);
+    const GLuint other = solidTexture(2, 2, kGreen);
+    SetTexture(other);
+    glPushMatrix();
+    SetupProjector();
+    PrepareSceneForProjecting();
+    RenderProjectedTexture(projected, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 1);
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    EXPECT_EQ(src, GL_DST_COLOR);
+    EXPECT_EQ(dst, GL_ZERO);
+    SetTexture(other);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(projected));
+    EXPECT_EQ(vx::engine().draw3d.currentTexture, other);
+    Color3D(0xFFFFFF, 128, 0, 0);
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    EXPECT_EQ(src, GL_DST_COLOR) << "the projector keeps its blend function";
+    EndDrawingProjectedScene();
+    // An image texture is current: alpha testing stays as it was.
+    glEnable(GL_ALPHA_TEST);
+    DisableProjector();
+    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    glDisable(GL_ALPHA_TEST);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+    SetTexture(other);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(other));
+    glMatrixMode(GL_TEXTURE);
+    while (stackDepth(GL_TEXTURE_STACK_DEPTH) > 1) glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_LIGHTING);
+}
+
+TEST_F(ProjectorsTest, ClipPlaneCutsNegativeZAndIgnoresAPointOnItsTarget) {
+    auto quadAtMinus3 = [] {
+        glDisable(GL_TEXTURE_2D);
+        glColor3f(1, 1, 1);
+        glBegin(GL_QUADS);
+        glVertex3f(-2, -2, -3); glVertex3f(2, -2, -3); glVertex3f(2, 2, -3); glVertex3f(-2, 2, -3);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+    };
+    SetClipPlane(0, 0, 0, 0, 0, 0, 10);
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE0));
+    GLdouble plane[4];
+    glGetClipPlane(GL_CLIP_PLANE0, plane);
+    EXPECT_EQ(plane[2], 1.0);
+    EXPECT_EQ(plane[3], 0.0);
+    quadAtMinus3();
+    EXPECT_TRUE(pixelIs(128, 128, kBlack, 0)) << "negative z is cut";
+
+    SetClipPlane(0, 1, 2, 3, 1, 2, 3);
+    glGetClipPlane(GL_CLIP_PLANE0, plane);
+    EXPECT_EQ(plane[2], 1.0) << "unchanged";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    SetClipPlane(0, 0, 0, 0, 0, 0, -10);
+    quadAtMinus3();
+    EXPECT_TRUE(pixelIs(128, 128, kWhite));
+    glDisable(GL_CLIP_PLANE0);
+}
+
+TEST_F(ProjectorsTest, Get2DPosOfTheCentreOf800x600) {
+    glViewport(0, 0, 800, 600);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 800.0 / 600.0, 0.5, 200);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    int32_t pos[2] = {-7, -7};
+    Get2DPos(pos, 0, 0, -10);
+    EXPECT_EQ(pos[0], 400);
+    EXPECT_EQ(pos[1], 299);
+    // A point up and to the left lands up (smaller y) and to the left.
+    Get2DPos(pos, -1, 1, -10);
+    EXPECT_LT(pos[0], 400);
+    EXPECT_LT(pos[1], 299);
+    vx::updateRenderRect(256, 256);
+}
+
+TEST_F(ProjectorsTest, Get3DPosFreeFindsDrawnDepthOrTheFarPlane) {
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);  // the left half of the window, 5 units ahead
+    glVertex3f(-5, -5, -5); glVertex3f(0, -5, -5); glVertex3f(0, 5, -5); glVertex3f(-5, 5, -5);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    float p[3] = {0, 0, 0};
+    Get3DPosFree(p, 64, 100);
+    EXPECT_NEAR(p[2], -5.0f, 0.01f);
+    const double tanHalf = std::tan(22.5 * M_PI / 180.0);
+    EXPECT_NEAR(p[0], -5.0 * tanHalf * (128 - 64) / 128.0, 0.02);
+    Get3DPosFree(p, 200, 128);
+    EXPECT_NEAR(p[2], -200.0f, 0.5f) << "nothing drawn: the far plane";
+    EXPECT_GT(p[0], 0.0f);
+}
+
+}  // namespace

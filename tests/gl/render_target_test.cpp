@@ -1,0 +1,365 @@
+// Render to texture on the real context: a pass on each path, the depth
+// pass's state, the depth renderbuffer's format, and the three ways of
+// combining textures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support/effects_fixture.h"
+#include "vornix.h"
+
+namespace {
+
+using namespace vx::test;
+
+// The main projection (45 degrees, aspect 1) sees 1.24 units each side at
+// z = -3: red left half, green right half, a blue square in the upper right.
+void drawColouredScene() {
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glColor3f(1, 0, 0);
+    glVertex3f(-2, -2, -3); glVertex3f(0, -2, -3); glVertex3f(0, 2, -3); glVertex3f(-2, 2, -3);
+    glColor3f(0, 1, 0);
+    glVertex3f(0, -2, -3); glVertex3f(2, -2, -3); glVertex3f(2, 2, -3); glVertex3f(0, 2, -3);
+    glColor3f(0, 0, 1);
+    glVertex3f(0.5f, 0.5f, -2.9f); glVertex3f(1.2f, 0.5f, -2.9f); glVertex3f(1.2f, 1.2f, -2.9f);
+    glVertex3f(0.5f, 1.2f, -2.9f);
+    glEnd();
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+}
+
+class RenderTargetTest : public EffectsTest {
+protected:
+    struct PassResult {
+        Texels texels;
+        std::vector<uint8_t> screen;  // the texture drawn back over the window
+    };
+
+    PassResult renderScenePass(bool useFbo) {
+        vx::engine().settings.useFBO = useFbo;
+        const GLuint target = CreateTextureToRenderIn(128, 128);
+        EXPECT_NE(target, 0u);
+        // Something on the window beforehand: the pass must not show it.
+        glClearColor(1, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        StartRenderToTexture(target);
+        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT) != 0, useFbo);
+        const std::array<GLint, 4> passViewport = viewport();
+        EXPECT_EQ(passViewport[2], 128);
+        EXPECT_EQ(passViewport[3], 128);
+        EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 2);
+        drawColouredScene();
+        EndRenderToTexture();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+        // The window is as the engine left it: whole viewport, one matrix, cleared.
+        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+        EXPECT_EQ(integer(GL_DRAW_BUFFER), GL_BACK);
+        EXPECT_EQ(viewport()[2], 256);
+        EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+        EXPECT_TRUE(pixelIs(128, 128, Rgba{0, 0, 0, 0}, 0)) << "the window was not cleared";
+
+        PassResult r;
+        r.texels = readTexels(target, GL_RGB);
+        drawBack(target);
+        r.screen.resize(256 * 256 * 4);
+        glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, r.screen.data());
+        return r;
+    }
+
+    static std::array<GLint, 4> viewport() {
+        std::array<GLint, 4> v{};
+        glGetIntegerv(GL_VIEWPORT, v.data());
+        return v;
+    }
+};
+
+TEST_F(RenderTargetTest, BothPathsRenderTheSameScene) {
+    ASSERT_TRUE(vx::engine().caps.framebufferObject);
+    const PassResult fbo = renderScenePass(true);
+    const PassResult copy = renderScenePass(false);
+    for (const PassResult* r : {&fbo, &copy}) {
+        ASSERT_EQ(r->texels.width, 128);
+        EXPECT_EQ(r->texels.at(20, 64), kRed);
+        EXPECT_EQ(r->texels.at(108, 20), kGreen);
+        EXPECT_EQ(r->texels.at(108, 108), kBlue);
+    }
+    EXPECT_EQ(fbo.texels.bytes, copy.texels.bytes);
+    EXPECT_EQ(fbo.screen, copy.screen);
+    // Drawn back 2:1, the upper-right blue square shows in the window's upper right.
+    EXPECT_TRUE(pixelIs(216, 40, kBlue));
+    EXPECT_TRUE(pixelIs(40, 128, kRed));
+}
+
+TEST_F(RenderTargetTest, CopyPathCopiesTheLowerLeftOfTheBackBufferAsRgb) {
+    vx::engine().settings.useFBO = false;
+    const GLuint target = CreateTextureToRenderIn(64, 32);
+    StartRenderToTexture(target);
+    // Drawn in window pixels: only the lower-left 64 x 32 reach the texture.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, 64, 0, 32);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1, 0, 1);
+    glRecti(10, 5, 20, 15);
+    glColor3f(1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    EndRenderToTexture();
+    EXPECT_EQ(levelInternalFormat(target), GL_RGB);
+    const Texels t = readTexels(target, GL_RGBA);
+    ASSERT_EQ(t.width, 64);
+    ASSERT_EQ(t.height, 32);
+    EXPECT_EQ(t.at(15, 10), kMagenta);
+    EXPECT_EQ(t.at(30, 10), kBlack);
+}
+
+TEST_F(RenderTargetTest, DepthPassWritesOnlyDepthAndRestoresTheState) {
+    GLuint map = 0;
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 64, 64, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    vx::writeTextureInfo(map, 64, 64, 0, VX_TEXTURE_SHADOW_MAP);
+    vx::engine().effects.shadowRenderAngle = 60;
+    vx::engine().draw3d.lightsOn[3] = true;
+
+    for (bool useFbo : {true, false}) {
+        SCOPED_TRACE(useFbo ? "frame buffer" : "copy");
+        vx::engine().settings.useFBO = useFbo;
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        StartRenderToTexture(map);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+        EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+        GLfloat factor = 0, units = 0;
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+        EXPECT_EQ(factor, 5.0f);
+        EXPECT_EQ(units, 4.0f);
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_FALSE(mask[0] || mask[1] || mask[2] || mask[3]);
+        // The light's projection: 60 degrees, aspect 1 whatever the window.
+        GLdouble projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        EXPECT_NEAR(projection[5], 1.0 / std::tan(30.0 * M_PI / 180.0), 1e-5);
+        EXPECT_NEAR(projection[0], projection[5], 1e-6);
+        // A quad across the lower half at z = -10.
+        glBegin(GL_QUADS);
+        glVertex3f(-20, -20, -10); glVertex3f(20, -20, -10); glVertex3f(20, 0, -10); glVertex3f(-20, 0, -10);
+        glEnd();
+        EndRenderToTexture();
+
+        EXPECT_TRUE(pixelIs(128, 128, kBlue, 0)) << "the window's colour was cleared";
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        EXPECT_NEAR(projection[5], 1.0 / std::tan(22.5 * M_PI / 180.0), 1e-5);
+
+        std::vector<float> depth(64 * 64);
+        glBindTexture(GL_TEXTURE_2D, map);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_LT(depth[10 * 64 + 32], 0.99f) << "the quad's depth";
+        EXPECT_EQ(depth[50 * 64 + 32], 1.0f) << "cleared depth above it";
+        glDisable(GL_LIGHTING);
+    }
+}
+
+TEST_F(RenderTargetTest, DepthPassReenablesLightingOnlyWhenALightIsOn) {
+    GLuint map = 0;
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 32, 32, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    vx::writeTextureInfo(map, 32, 32, 0, VX_TEXTURE_SHADOW_MAP);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    StartRenderToTexture(map);
+    GLfloat factor = 0;
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    EXPECT_EQ(factor, 0.5f);
+    EndRenderToTexture();
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+}
+
+TEST_F(RenderTargetTest, DepthRenderbufferFollowsTheDepthBits) {
+    struct Case {
+        uint8_t bits;
+        GLint format;
+        bool complaint;
+    };
+    for (const Case& c : {Case{16, GL_DEPTH_COMPONENT16, false}, Case{20, GL_DEPTH_COMPONENT24, true},
+                          Case{32, GL_DEPTH_COMPONENT32, false}}) {
+        SCOPED_TRACE(int(c.bits));
+        dir.clearLog();
+        vx::engine().settings.zBufferDepth = c.bits;
+        const GLuint target = CreateTextureToRenderIn(32, 32);
+        StartRenderToTexture(target);
+        EndRenderToTexture();
+        const vx::RenderTargetState& rt = vx::engine().renderTarget;
+        ASSERT_NE(rt.depthBuffer, 0u);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, rt.depthBuffer);
+        GLint format = 0, width = 0;
+        glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_INTERNAL_FORMAT_EXT, &format);
+        glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_WIDTH_EXT, &width);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+        EXPECT_EQ(format, c.format);
+        EXPECT_EQ(width, 32);
+        EXPECT_EQ(dir.log() == "ZBuffer depth is incirrect\r\n", c.complaint) << dir.log();
+    }
+}
+
+TEST_F(RenderTargetTest, KeptFrameBufferGetsItsDepthBackAfterADepthPass) {
+    // A colour pass after a depth pass of the same size reuses the frame
+    // buffer object; its depth test must still work.
+    GLuint map = 0;
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 64, 64, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    vx::writeTextureInfo(map, 64, 64, 0, VX_TEXTURE_SHADOW_MAP);
+    const GLuint target = CreateTextureToRenderIn(64, 64);
+    StartRenderToTexture(map);
+    EndRenderToTexture();
+    StartRenderToTexture(target);
+    drawColouredScene();
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);  // behind the scene: hidden by the depth test
+    glVertex3f(-2, -2, -5); glVertex3f(2, -2, -5); glVertex3f(2, 2, -5); glVertex3f(-2, 2, -5);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    EndRenderToTexture();
+    const Texels t = readTexels(target);
+    EXPECT_EQ(t.at(10, 32), kRed);
+}
+
+TEST_F(RenderTargetTest, StartWithoutARecordStartsNoPass) {
+    GLuint bare = 0;
+    glGenTextures(1, &bare);
+    StartRenderToTexture(bare);
+    EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    EndRenderToTexture();
+    EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+    glDeleteTextures(1, &bare);
+}
+
+TEST_F(RenderTargetTest, DrawTextureToTextureCopiesTheWholeLevelTightlyPacked) {
+    // Three pixels a row: an RGB row of 9 bytes is not a multiple of 4.
+    const GLuint source = recordedTexture(3, 2, {kRed, kGreen, kBlue, kCyan, kMagenta, kYellow});
+    const GLuint target = solidTexture(8, 8, kGrey);
+    DrawTextureToTexture(source, target, 2, 3);
+    const Texels t = readTexels(target);
+    EXPECT_EQ(t.at(2, 3), kRed);
+    EXPECT_EQ(t.at(4, 3), kBlue);
+    EXPECT_EQ(t.at(2, 4), kCyan);
+    EXPECT_EQ(t.at(4, 4), kYellow);
+    EXPECT_EQ(t.at(5, 3), kGrey);
+    EXPECT_EQ(t.at(2, 5), kGrey);
+    EXPECT_EQ(t.at(1, 3), kGrey);
+}
+
+TEST_F(RenderTargetTest, DrawTextureToTextureReadsTheRealSizeOfAScaledSource) {
+    // The record says 2 x 2, the texture holds 4 x 4 (scaled when created).
+    std::vector<Rgba> texels(16, kGreen);
+    texels[15] = kRed;
+    const GLuint source = recordedTexture(4, 4, texels);
+    vx::engine().textures.remove(source);
+    vx::writeTextureInfo(source, 2, 2, 0, VX_TEXTURE_TGA);
+    const GLuint target = solidTexture(8, 8, kGrey);
+    DrawTextureToTexture(source, target, 0, 0);
+    const Texels t = readTexels(target);
+    EXPECT_EQ(t.at(3, 3), kRed);
+    EXPECT_EQ(t.at(0, 0), kGreen);
+    EXPECT_EQ(t.at(4, 4), kGrey);
+}
+
+TEST_F(RenderTargetTest, CopiesRefuseASourceWithoutARecord) {
+    const GLuint source = makeTexture(2, 2, {kRed, kRed, kRed, kRed});
+    const GLuint target = solidTexture(4, 4, kGrey);
+    DrawTextureToTexture(source, target, 0, 0);
+    DrawTextureToTextureTransparentColor(source, target, 0, 0, 0);
+    const Texels t = readTexels(target);
+    EXPECT_EQ(t.at(0, 0), kGrey);
+    EXPECT_EQ(t.at(1, 1), kGrey);
+}
+
+TEST_F(RenderTargetTest, ColourKeyedCopyLeavesTheTargetUnderKeyPixels) {
+    // Rows bottom first: the middle row is entirely black, the key.
+    const GLuint source = recordedTexture(3, 3, {kRed, kBlack, kGreen,      // row 0
+                                                 kBlack, kBlack, kBlack,    // row 1
+                                                 kBlue, kWhite, kBlack});   // row 2
+    const GLuint target = solidTexture(6, 6, kGrey);
+    DrawTextureToTextureTransparentColor(source, target, 1, 2, 0x000000);
+    const Texels t = readTexels(target);
+    EXPECT_EQ(t.at(1, 2), kRed);
+    EXPECT_EQ(t.at(2, 2), kGrey);
+    EXPECT_EQ(t.at(3, 2), kGreen);
+    for (int x = 1; x <= 3; ++x) EXPECT_EQ(t.at(x, 3), kGrey) << x;
+    EXPECT_EQ(t.at(1, 4), kBlue);
+    EXPECT_EQ(t.at(2, 4), kWhite);
+    EXPECT_EQ(t.at(3, 4), kGrey);
+    EXPECT_EQ(t.at(0, 2), kGrey);
+    // A key of another colour: red (0x0000FF) is left out, black is written.
+    const GLuint second = solidTexture(6, 6, kGrey);
+    DrawTextureToTextureTransparentColor(source, second, 0, 0, 0x0000FF);
+    const Texels u = readTexels(second);
+    EXPECT_EQ(u.at(0, 0), kGrey);
+    EXPECT_EQ(u.at(1, 0), kBlack);
+}
+
+TEST_F(RenderTargetTest, ComposedTextureShowsTheBackgroundWhereTheSourceIsClear) {
+    const GLuint background = solidTexture(16, 16, kBlue);
+    // 4 x 4: left half transparent, right half red; alpha 0.1 itself fails the test.
+    std::vector<Rgba> texels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texels.push_back(x < 2 ? Rgba{0, 255, 0, y == 0 ? uint8_t(25) : uint8_t(0)} : kRed);
+    const GLuint source = recordedTexture(4, 4, texels);
+    const GLuint target = CreateTextureToRenderIn(16, 16);
+    RenderTexToTexFBO(target, source, background, 5, 6);
+    EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    const Texels t = readTexels(target);
+    EXPECT_EQ(t.at(0, 0), kBlue);
+    EXPECT_EQ(t.at(5, 6), kBlue) << "transparent source texel";
+    EXPECT_EQ(t.at(6, 6), kBlue) << "alpha 0.1 is not above the threshold";
+    EXPECT_EQ(t.at(7, 6), kRed);
+    EXPECT_EQ(t.at(8, 9), kRed);
+    EXPECT_EQ(t.at(9, 9), kBlue);
+    EXPECT_EQ(t.at(8, 10), kBlue);
+    EXPECT_EQ(readTexels(background).at(7, 6), kBlue) << "the background is left alone";
+
+    // Without a source the target becomes the background.
+    const GLuint plain = CreateTextureToRenderIn(16, 16);
+    RenderTexToTexFBO(plain, 0, background, 0, 0);
+    EXPECT_EQ(readTexels(plain).at(8, 8), kBlue);
+}
+
+TEST_F(RenderTargetTest, CompositionIsRefusedForMismatchedSizesOrWithoutFrameBuffers) {
+    const GLuint background = solidTexture(16, 16, kBlue);
+    const GLuint source = solidTexture(4, 4, kRed);
+    const GLuint wrongSize = solidTexture(8, 16, kGrey);
+    RenderTexToTexFBO(wrongSize, source, background, 0, 0);
+    EXPECT_EQ(readTexels(wrongSize).at(1, 1), kGrey);
+    vx::engine().settings.useFBO = false;
+    const GLuint target = solidTexture(16, 16, kGrey);
+    RenderTexToTexFBO(target, source, background, 0, 0);
+    EXPECT_EQ(readTexels(target).at(1, 1), kGrey);
+}
+
+}  // namespace
