@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the main build (unit, rendering,
-# host, sound, network and dialog tests), the unit tests again under
+# host, sound, network and dialog tests), every suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for a
 # short while each.
 set -euo pipefail
@@ -18,8 +18,15 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 step() { printf '\n==== %s\n' "$*"; }
 
+# A compiler cache, where the machine has one, spares rebuilding what is unchanged.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 step "main build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 
 step "tests"
@@ -31,19 +38,23 @@ bash scripts/with-display.sh bash -c '
 '
 
 if [ "${VX_SKIP_SANITIZERS:-0}" != 1 ]; then
-  step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_LAUNCHER=ON >/dev/null
-  cmake --build build-asan -j"$jobs" --target vx_unit_tests korvala_core_tests korvala_dialog_tests
-  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-  ctest --test-dir build-asan --output-on-failure -L unit -j"$jobs"
-  build-asan/tests/launcher/korvala_core_tests --gtest_brief=1
-  QT_QPA_PLATFORM=offscreen build-asan/tests/launcher/korvala_dialog_tests
-  unset ASAN_OPTIONS UBSAN_OPTIONS
+  step "every suite again under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_LAUNCHER=ON "${launcher[@]}" >/dev/null
+  cmake --build build-asan -j"$jobs"
+  export UBSAN_OPTIONS=print_stacktrace=1
+  # Pure tests and the dialog keep leak detection; tests that load Mesa do
+  # not (its software driver leaks a little past its display's end).
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan_dialog.supp" \
+    ctest --test-dir build-asan --output-on-failure -L "unit|launcher" -j1
+  bash scripts/with-display.sh bash -c '
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -LE "unit|launcher" -j1
+  '
+  unset UBSAN_OPTIONS
 fi
 
 if [ "${VX_SKIP_FUZZ:-0}" != 1 ]; then
   step "fuzz targets"
-  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON >/dev/null
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_FUZZ=ON "${launcher[@]}" >/dev/null
   cmake --build build-fuzz -j"$jobs"
   bash scripts/fuzz.sh build-fuzz "${VX_FUZZ_SECONDS:-20}"
 fi

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -30,7 +31,10 @@ std::set<std::string> exportedByLibrary() {
     char line[512];
     while (std::fgets(line, sizeof line, p)) {
         char address[64], type[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3 && (type[0] == 'T' || type[0] == 'W'))
+        // Names starting with "__" are the compiler's and its runtimes' (a
+        // sanitizer build adds some); no export of ours is named that way.
+        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3 && (type[0] == 'T' || type[0] == 'W') &&
+            std::strncmp(name, "__", 2) != 0)
             names.insert(name);
     }
     pclose(p);

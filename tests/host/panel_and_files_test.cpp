@@ -210,6 +210,9 @@ TEST(PanelTest, QuittingAgainFromTheQuitCallbackShutsDownOnce) {
 }
 
 TEST(ScreenshotTest, AScreenshotWithoutMemoryFailsAndTheHostGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs the address space a limit would take away";
+#endif
     HostRun run = runHost([](Vornix& vx) {
         api = &vx;
         vx.SetEngineInitParametrs(200, 100, 32, 60, false, false, false, true);
