@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/engine_core.h"
 #include "core/gl.h"
+#include "core/gl_pixel_rows.h"
 #include "core/hooks.h"
 #include "core/startup_rules.h"
 #include "platform/platform.h"
@@ -116,12 +117,6 @@ bool loadGraphicsLibraries() {
         platform::freeLibrary(lib);
     }
     return true;
-}
-
-GLint glInteger(GLenum name) {
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
 }
 
 std::string glText(GLenum name) {

@@ -4,38 +4,13 @@
 
 #include "core/context.h"
 #include "core/gl.h"
+#include "core/gl_pixel_rows.h"
 #include "resources/texture_rules.h"
 #include "util/log.h"
 
 namespace vx {
 
 namespace {
-
-GLint glInteger(GLenum name) {
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
-}
-
-// Callers hand over tightly packed rows; OpenGL's default row alignment of
-// 4 would read past the end of an RGB image whose width is not a multiple
-// of 4. Holds alignment 1 for uploads and GLU's scaling while it lives.
-class TightRows {
-public:
-    TightRows() : unpack_(glInteger(GL_UNPACK_ALIGNMENT)), pack_(glInteger(GL_PACK_ALIGNMENT)) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    }
-    ~TightRows() {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
-        glPixelStorei(GL_PACK_ALIGNMENT, pack_);
-    }
-    TightRows(const TightRows&) = delete;
-    TightRows& operator=(const TightRows&) = delete;
-
-private:
-    GLint unpack_, pack_;
-};
 
 GLint internalFormatFor(uint32_t format) {
     const EngineContext& e = engine();

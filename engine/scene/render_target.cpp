@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/gl.h"
+#include "core/gl_pixel_rows.h"
 #include "resources/texture_create.h"
 #include "util/log.h"
 
@@ -11,35 +12,10 @@ namespace vx {
 
 namespace {
 
-GLint glInteger(GLenum name) {
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
-}
-
 bool fboPathAvailable() {
     const EngineContext& e = engine();
     return e.caps.framebufferObject && e.settings.useFBO;
 }
-
-// Pixel copies move tightly packed rows; holds pack and unpack alignment 1
-// while it lives.
-class TightRows {
-public:
-    TightRows() : unpack_(glInteger(GL_UNPACK_ALIGNMENT)), pack_(glInteger(GL_PACK_ALIGNMENT)) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    }
-    ~TightRows() {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
-        glPixelStorei(GL_PACK_ALIGNMENT, pack_);
-    }
-    TightRows(const TightRows&) = delete;
-    TightRows& operator=(const TightRows&) = delete;
-
-private:
-    GLint unpack_, pack_;
-};
 
 // Source's level 0 as tightly packed RGB rows, sized from what the texture
 // really holds (a scaled texture is larger than its record says). Nothing
