@@ -21,8 +21,8 @@ const vx::TGLMultyMesh* modelWithFrame(int32_t id, int32_t frame) {
 }  // namespace
 
 VX_API int32_t VX_CALL LoadModel(const char* FileName, uint8_t ScaleMode, vx_bool InvertNormals) {
-    const std::string name = FileName ? FileName : "";
     return vx::guardExport("LoadModel", int32_t(0), [&] {
+        const std::string name = FileName ? FileName : "";
         try {
             return models().loadFile(name, ScaleMode, InvertNormals != 0);
         } catch (const std::bad_alloc&) {

@@ -24,7 +24,8 @@ VX_API void VX_CALL FreeScene(int32_t SceneID) {
 }
 
 VX_API void VX_CALL DrawScene(int32_t SceneID) {
-    if (vx::engine().run.glReady) scenes().draw(SceneID);
+    // Drawing opens an object bracket, whose saved-state stack can grow.
+    if (vx::engine().run.glReady) vx::guardExport("DrawScene", [&] { scenes().draw(SceneID); });
 }
 
 VX_API int32_t VX_CALL SceneObjCount(int32_t SceneID) {
