@@ -310,4 +310,37 @@ bool lookupHost(const std::string& name, HostAddresses* result);
 // system's order, loopback ones included; empty when the system does not tell.
 std::vector<uint32_t> interfaceAddresses();
 
+// ---- Video files -------------------------------------------------------------------
+
+// A video file's first video stream, in place of Video for Windows' AVIFile.
+struct VideoFile;  // opaque: the open file, its decoder and the last frame decoded
+
+struct VideoInfo {
+    int width = 0, height = 0;  // frame size in pixels
+    uint32_t durationMs = 0;    // length of the stream
+};
+// Opens a file's first video stream; null with a reason when the file cannot
+// be opened, is not a video or has no video stream.
+VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* error);
+// The number of the frame shown `ms` milliseconds from the stream's start
+// (AVIStreamTimeToSample); never beyond the last frame.
+int32_t videoFrameAt(VideoFile* video, uint32_t ms);
+// Decodes one frame into width x height tightly packed RGB pixels, bottom row
+// first (as a bitmap holds them), whatever the stream's pixel format. Frames
+// are cheapest in increasing order; an earlier frame restarts the stream.
+// False when the frame cannot be decoded; `rgb` may then hold anything.
+bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb);
+void closeVideo(VideoFile* video);
+
+// ---- Outline fonts -------------------------------------------------------------------
+
+// Compiles 256 display lists from listBase on, one per character code of the
+// engine's code page, as wglUseFontOutlinesA with WGL_FONT_POLYGONS does: each
+// draws its glyph of the named face (the system's substitute when no font has
+// that name) as polygons with front, back and sides, one em high, extruded
+// `extrusion` along -z, then moves the origin along x by the glyph's advance.
+// Needs the window's rendering context current. False when no font at all
+// could be found; the lists are then left empty.
+bool compileOutlineFont(Window* window, const std::string& faceName, uint32_t listBase, float extrusion);
+
 }  // namespace vx::platform
