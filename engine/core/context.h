@@ -9,6 +9,7 @@
 #include "core/capabilities.h"
 #include "core/console.h"
 #include "core/input.h"
+#include "core/plugins.h"
 #include "core/timers.h"
 #include "sound/sound.h"
 #include "net/net_layer.h"
@@ -109,6 +110,7 @@ struct StringResults {
     std::string keyboardText;
     std::string iniValue;
     std::string lastComParam;
+    std::string pluginName;
 };
 
 struct EngineContext {
@@ -120,6 +122,7 @@ struct EngineContext {
     TimerTable timers;
     InputState input;
     Console console;
+    PluginTable plugins{enginePluginSystem()};
     StringResults results;
     Sound sound;
     NetLayer net;

@@ -20,19 +20,21 @@ void initRenderTargets() { vx::initRenderTargets(); }
 
 uint32_t makeLogoTexture(const std::string& imageName) { return vx::makeLogoTexture(imageName); }
 
-void pluginsProcess() {}
+void pluginsProcess() { engine().plugins.process(); }
 void resetFrameState() { vx::resetDrawingFrame(); }
-void pluginsDrawPre() {}
-void pluginsDrawPost() {}
+void pluginsDrawPre() { engine().plugins.drawPre(); }
+void pluginsDrawPost() { engine().plugins.drawPost(); }
 void drawLogo(uint32_t texture, int32_t alpha) { vx::drawLogo(texture, alpha); }
 
-void pluginsOnMessage(const Message&) {}
+void pluginsOnMessage(const Message& m) {
+    engine().plugins.onMessage(TVxMessage{m.window, m.message, m.wParam, m.lParam});
+}
 void consoleCharacter(uintptr_t code) {
     if (code <= 255) engine().console.character(static_cast<unsigned>(code), engine().settings.screenResY);
 }
 void musicRepeatCheck() { engine().sound.secondTick(); }
 
-void freePlugins() {}
+void freePlugins() { engine().plugins.freeAll(); }
 void teardownDrawingState() { vx::teardownDrawingState(); }
 void teardownRenderTargets() { vx::teardownRenderTargets(); }
 void teardownObjectStack() { vx::releaseObjectStack(); }

@@ -221,6 +221,20 @@ VX_API void VX_CALL DrawConsole(void);
 
 /* ---- Plug-ins ------------------------------------------------------- */
 
+/* A plug-in is a shared library with up to six entry points (vornix_plugin.h).
+ * Its name is its file name without directories and extension:
+ * "plugins\water.dll" and "plugins/water.so" both give "water". On Linux a
+ * "plugins\water.dll" is looked for as "plugins/water.so" first. */
+
+/* Loads a plug-in and calls its "Init" with Param; returns its name, "" when the file is missing or does not load. */
+VX_API const char* VX_CALL LoadPlugin(const char* FileName, void* Param);
+/* Calls the plug-in's "Free" and unloads it; Name must match exactly, letter case included. */
+VX_API void VX_CALL FreePlugin(const char* Name);
+/* Whether the first plug-in of the name (any letter case) is loaded. */
+VX_API vx_bool VX_CALL IsPluginLoaded(const char* Name);
+/* Library handle of the first plug-in of the name (any letter case), also once freed; null when none. */
+VX_API void* VX_CALL GetPluginHandle(const char* Name);
+
 /* ---- Textures and images -------------------------------------------- */
 
 /* What made a texture (TTextureInfo.Kind). */

@@ -123,8 +123,14 @@ void sleepMs(uint32_t ms);
 
 void* loadLibrary(const std::string& path);  // null on failure
 void* libraryProc(void* library, const std::string& name);
-void freeLibrary(void* library);
+bool freeLibrary(void* library);  // false when the system refused to unload it
 std::string lastLibraryError();
+// The file a host's library path stands for on this system, resolved like
+// every path, as a path that names that very file (never one the system's
+// library search would look up elsewhere); "" when there is none. A Windows
+// host's "plugins\water.dll" is looked for as "plugins/water.so" first, then
+// as given.
+std::string findLibraryFile(const std::string& path);
 // Names of the system's OpenGL and GLU libraries (the environment variables
 // VORNIX_GL_LIBRARY and VORNIX_GLU_LIBRARY override them).
 std::string openGLLibraryName();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -38,8 +39,25 @@ void* libraryProc(void* library, const std::string& name) {
     return library ? dlsym(library, name.c_str()) : nullptr;
 }
 
-void freeLibrary(void* library) {
-    if (library) dlclose(library);
+bool freeLibrary(void* library) { return library && dlclose(library) == 0; }
+
+std::string findLibraryFile(const std::string& path) {
+    std::vector<std::string> candidates;
+    // A .dll on disk here is most likely the Windows build, which cannot load:
+    // the system's own library of the same name goes first.
+    const size_t n = path.size();
+    if (n >= 4 && path[n - 4] == '.' && (path[n - 3] | 0x20) == 'd' && (path[n - 2] | 0x20) == 'l' &&
+        (path[n - 1] | 0x20) == 'l')
+        candidates.push_back(path.substr(0, n - 4) + ".so");
+    candidates.push_back(path);
+    for (const std::string& c : candidates) {
+        if (!fileExists(c)) continue;
+        std::string resolved = resolvePath(c);
+        // dlopen looks a name without a slash up in the library path, not here.
+        if (resolved.find('/') == std::string::npos) resolved = "./" + resolved;
+        return resolved;
+    }
+    return "";
 }
 
 std::string lastLibraryError() {
