@@ -57,17 +57,18 @@ std::optional<PluginTable::Loaded> PluginTable::load(const std::string& fileName
     record.Free = reinterpret_cast<TVxPluginProc>(system_.entry(record.Module, "Free"));
     record.OnMessage = reinterpret_cast<TVxPluginOnMessage>(system_.entry(record.Module, "OnMessage"));
     record.Loaded = true;
-    Loaded result{records_.size(), record.PluginName};
+    const size_t index = records_.size();
     try {
+        Loaded result{index, record.PluginName};
         records_.push_back(record);
         if (logLoaded) system_.log("Plugin \"" + result.name + "\" loaded successfully.");
+        return result;
     } catch (...) {
         // Without its record nothing could ever free the library.
-        if (records_.size() > result.index) records_.resize(result.index);
+        if (records_.size() > index) records_.resize(index);
         system_.unload(record.Module);
         throw;
     }
-    return result;
 }
 
 void PluginTable::init(size_t index, void* param, void* window, int32_t processInterval) {
