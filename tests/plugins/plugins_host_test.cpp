@@ -188,6 +188,8 @@ TEST(PluginsHostTest, LookUpsIgnoreCaseButFreeingNeedsTheExactName) {
         [](Vornix& vx) {
             startHost(vx);
             quitAtDraw = 1;
+            // Before StartEngine "Init" sees no window.
+            plugins.LoadPlugin("early.so", nullptr);
             onInit = [] {
                 fact("name", plugins.LoadPlugin("plugins\\water.dll", nullptr));
                 void* h = plugins.GetPluginHandle("WATER");
@@ -206,8 +208,12 @@ TEST(PluginsHostTest, LookUpsIgnoreCaseButFreeingNeedsTheExactName) {
             };
             vx.StartEngine();
         },
-        [](const std::string& dir) { copyPlugin(VX_WATER_PLUGIN, dir, "plugins/water.so"); });
+        [](const std::string& dir) {
+            copyPlugin(VX_WATER_PLUGIN, dir, "plugins/water.so");
+            copyPlugin(VX_RECORDER_PLUGIN, dir, "early.so");
+        });
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(eventLines(run).at(0), "early:Init window=0 interval=20 param=0");
     EXPECT_EQ(run["name"], "water");
     EXPECT_EQ(run["handleIsTheLibrary"], "1");
     EXPECT_EQ(run["loadedUpper"], "1");
