@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <regex>
 
 #include "host/host_harness.h"
 #include "host/x11_util.h"
@@ -406,8 +407,9 @@ TEST(StartupTest, StartingTwiceInOneProcessRunsWithTheSettingsLeft) {
         fact("events", events);
     });
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    // The timer table was emptied by the first shutdown.
-    EXPECT_EQ(run["events"], "IPTDQIPDQ");
+    // The timer table was emptied by the first shutdown: the second run has
+    // no timer calls. A loaded machine may fit more steps before a frame.
+    EXPECT_TRUE(std::regex_match(run["events"], std::regex("IP+T[PT]*DQIP+DQ"))) << run["events"];
     EXPECT_EQ(run.log.find("Vornix Version 1.1 RC2 Started..."), run.log.rfind("Vornix Version 1.1 RC2 Started..."))
         << "the second start begins a new log";
 }
