@@ -1,8 +1,10 @@
 // Runs parts of the Win32 platform backend under Wine: the JPEG decoder (on
 // a file ImageMagick wrote), UDP over loopback, address parsing and the
-// loopback audio mixer and video files (AVIFile). Usage: backend_smoke <dir with the fixtures>.
+// loopback audio mixer, video files (AVIFile) and, given "gl", outline fonts
+// on a WGL context (needs a display). Usage: backend_smoke <fixture dir> [gl].
 // Prints one line per failed check; exit code 0 when every check passed.
 #include <windows.h>
+#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,15 @@
 #include "platform/platform.h"
 
 namespace vp = vx::platform;
+
+// The window code owns the engine window's device context; here the smoke
+// test's own window stands in for it.
+namespace {
+HDC testDc = nullptr;
+}
+namespace vx::platform {
+HDC windowDeviceContext(Window*) { return testDc; }
+}  // namespace vx::platform
 
 namespace {
 
@@ -248,11 +259,84 @@ void videoChecks(const std::string& dir) {
     vp::closeVideo(v);
 }
 
+// Outline glyphs drawn on a WGL context: 'H' covers the middle of the
+// window, a space draws nothing but still advances.
+void outlineFontChecks() {
+    WNDCLASSA wc{};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "vxsmoke";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowA("vxsmoke", "smoke", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
+    CHECK(window != nullptr);
+    if (!window) return;
+    testDc = GetDC(window);
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 24;
+    const int format = ChoosePixelFormat(testDc, &pfd);
+    CHECK(format != 0 && SetPixelFormat(testDc, format, &pfd));
+    HGLRC context = wglCreateContext(testDc);
+    CHECK(context != nullptr && wglMakeCurrent(testDc, context));
+    if (!context) return;
+
+    const unsigned base = 1000;
+    CHECK(vp::compileOutlineFont(reinterpret_cast<vp::Window*>(window), "Arial", base, 0.2f));
+    CHECK(glIsList(base + 'H') && glIsList(base + 255));
+    glViewport(0, 0, 64, 64);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    // Lit pixels in all and in one column, and the leftmost lit column.
+    auto look = [&pixels](int column, int* lit, int* inColumn, int* firstColumn) {
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        *lit = *inColumn = 0;
+        *firstColumn = 64;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                if (pixels[size_t(y * 64 + x) * 4] <= 128) continue;
+                ++*lit;
+                *inColumn += x == column;
+                *firstColumn = std::min(*firstColumn, x);
+            }
+    };
+    glCallList(base + 'H');
+    int lit = 0, inColumn = 0, first = 0;
+    look(0, &lit, &inColumn, &first);
+    std::printf("  'H': %d pixels lit, first column %d\n", lit, first);
+    CHECK(lit >= 200 && lit <= 3000 && first < 16);
+    // A space moves the origin on by its advance without drawing.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    glCallList(base + ' ');
+    glCallList(base + 'H');
+    int lit2 = 0, first2 = 0;
+    look(0, &lit2, &inColumn, &first2);
+    std::printf("  ' H': %d pixels lit, first column %d\n", lit2, first2);
+    CHECK(std::abs(lit2 - lit) <= lit / 10 && first2 >= first + 8);
+    CHECK(glGetError() == GL_NO_ERROR);
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+    ReleaseDC(window, testDc);
+    DestroyWindow(window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::printf("usage: backend_smoke <fixture dir>\n");
+        std::printf("usage: backend_smoke <fixture dir> [gl]\n");
         return 2;
     }
     jpegChecks(argv[1]);
@@ -260,6 +344,7 @@ int main(int argc, char** argv) {
     socketChecks();
     audioChecks();
     videoChecks(argv[1]);
+    if (argc > 2 && std::strcmp(argv[2], "gl") == 0) outlineFontChecks();
     std::printf("%s: %d failed checks\n", failures ? "FAILED" : "passed", failures);
     return failures ? 1 : 0;
 }

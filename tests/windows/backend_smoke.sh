@@ -15,8 +15,8 @@ trap 'WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$w
 x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -I"$root/engine" -o "$work/backend_smoke.exe" \
   "$root/tests/windows/backend_smoke.cpp" "$root/engine/platform/win32/jpeg.cpp" \
   "$root/engine/platform/win32/sockets.cpp" "$root/engine/platform/win32/audio.cpp" \
-  "$root/engine/platform/win32/video_file.cpp" \
-  -static -lole32 -lwindowscodecs -luuid -lws2_32 -liphlpapi -lwinmm -lvfw32
+  "$root/engine/platform/win32/video_file.cpp" "$root/engine/platform/win32/outline_font.cpp" \
+  -static -lole32 -lwindowscodecs -luuid -lws2_32 -liphlpapi -lwinmm -lvfw32 -lopengl32 -lgdi32
 
 # 32 x 16: left half red, right half blue with its bottom quarter green.
 convert -size 32x16 xc:red -fill blue -draw 'rectangle 16,0 31,15' -fill lime -draw 'rectangle 16,8 31,15' \
@@ -29,4 +29,5 @@ ffmpeg -loglevel error -f lavfi \
   -c:v rawvideo -pix_fmt bgr24 "$work/bands.avi"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-"$wine" "$work/backend_smoke.exe" 'Z:'"${work//\//\\}"
+# Outline fonts need a display: run under scripts/with-display.sh for them.
+"$wine" "$work/backend_smoke.exe" 'Z:'"${work//\//\\}" ${DISPLAY:+gl}
