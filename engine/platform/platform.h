@@ -185,6 +185,18 @@ char decimalSeparator();
 std::string utf8ToCodePage(const std::string& utf8);
 std::string codePageToUtf8(const std::string& text);
 
+// ---- JPEG images -----------------------------------------------------------------
+
+// Decodes a JPEG file held in memory at full scale into 24-bit colour
+// (greyscale, YCbCr, RGB, CMYK and YCCK files): three bytes a pixel in the
+// order red, green, blue, rows without padding, top row first. Images wider
+// or taller than maxSide or with more than maxPixels pixels are refused before
+// their pixels are set aside. False when the decoder gives up; a corrupt file
+// is never an exit of the process.
+struct JpegLimits { int32_t maxSide = 0; int64_t maxPixels = 0; };
+bool decodeJpeg(const void* data, size_t size, const JpegLimits& limits, int32_t* width, int32_t* height,
+                std::vector<uint8_t>* rgb);
+
 // ---- Audio ---------------------------------------------------------------------
 
 // An audio device in place of DirectSound. Samples play once each on a voice

@@ -1,0 +1,169 @@
+// Video files through Video for Windows (AVIFile): the system's own codecs
+// decode the frames, the wanted format asks them for 24-bit bitmaps.
+#include <windows.h>
+#include <vfw.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace vx::platform {
+
+struct VideoFile {
+    PAVIFILE file = nullptr;
+    PAVISTREAM stream = nullptr;
+    PGETFRAME frames = nullptr;
+    int width = 0, height = 0;
+    LONG first = 0;  // the stream's first and last frame numbers
+    LONG last = 0;
+};
+
+namespace {
+
+// Frames larger than any texture the engine can make are refused before a
+// caller sizes a buffer by them.
+constexpr int kMaxFrameSide = 32768;
+constexpr int64_t kMaxFramePixels = int64_t{1} << 26;
+
+// Releases what an open got so far, in reverse order, and the library
+// reference AVIFileInit took.
+void release(VideoFile* video) {
+    if (video->frames) AVIStreamGetFrameClose(video->frames);
+    if (video->stream) AVIStreamRelease(video->stream);
+    if (video->file) AVIFileRelease(video->file);
+    AVIFileExit();
+    delete video;
+}
+
+VideoFile* fail(VideoFile* video, std::string* error, const char* reason) {
+    if (error) *error = reason;
+    release(video);
+    return nullptr;
+}
+
+// Bytes of one row of a DIB: padded to four bytes.
+size_t dibStride(int width, int bits) { return ((size_t(width) * size_t(bits) + 31) / 32) * 4; }
+
+// Colours of an 8-bit DIB's palette: 256 unless the header says fewer.
+size_t paletteEntries(const BITMAPINFOHEADER* h) {
+    if (h->biBitCount > 8) return 0;
+    const size_t most = size_t(1) << h->biBitCount;
+    return h->biClrUsed == 0 || h->biClrUsed > most ? most : size_t(h->biClrUsed);
+}
+
+}  // namespace
+
+VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* error) {
+    AVIFileInit();
+    VideoFile* video = new VideoFile;
+    if (AVIFileOpenA(&video->file, path.c_str(), OF_READ | OF_SHARE_DENY_NONE, nullptr) != AVIERR_OK) {
+        video->file = nullptr;
+        return fail(video, error, "cannot open the file as a video");
+    }
+    if (AVIFileGetStream(video->file, &video->stream, streamtypeVIDEO, 0) != AVIERR_OK) {
+        video->stream = nullptr;
+        return fail(video, error, "the file has no video stream");
+    }
+    // The frame size as the stream's own format gives it.
+    LONG formatBytes = 0;
+    if (AVIStreamFormatSize(video->stream, AVIStreamStart(video->stream), &formatBytes) != AVIERR_OK ||
+        formatBytes < LONG(sizeof(BITMAPINFOHEADER)))
+        return fail(video, error, "the video stream has no picture format");
+    void* format = std::calloc(1, size_t(formatBytes));
+    if (!format) return fail(video, error, "out of memory");
+    const bool read = AVIStreamReadFormat(video->stream, AVIStreamStart(video->stream), format, &formatBytes) ==
+                      AVIERR_OK;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, format, sizeof header);
+    std::free(format);
+    if (!read) return fail(video, error, "the video stream has no picture format");
+    video->width = int(header.biWidth);
+    video->height = int(header.biHeight < 0 ? -int64_t(header.biHeight) : int64_t(header.biHeight));
+    if (video->width <= 0 || video->height <= 0 || video->width > kMaxFrameSide || video->height > kMaxFrameSide ||
+        int64_t(video->width) * video->height > kMaxFramePixels)
+        return fail(video, error, "the video's frame size is out of range");
+    video->first = AVIStreamStart(video->stream);
+    const LONG length = AVIStreamLength(video->stream);
+    if (length <= 0) return fail(video, error, "the video stream has no frames");
+    video->last = video->first + length - 1;
+
+    // Ask the decompressor for 24-bit bottom-up bitmaps; a codec that cannot
+    // give them gives its own choice, which decodeVideoFrame converts.
+    BITMAPINFOHEADER wanted{};
+    wanted.biSize = sizeof wanted;
+    wanted.biWidth = video->width;
+    wanted.biHeight = video->height;
+    wanted.biPlanes = 1;
+    wanted.biBitCount = 24;
+    wanted.biCompression = BI_RGB;
+    wanted.biSizeImage = DWORD(dibStride(video->width, 24) * size_t(video->height));
+    video->frames = AVIStreamGetFrameOpen(video->stream, &wanted);
+    if (!video->frames) video->frames = AVIStreamGetFrameOpen(video->stream, nullptr);
+    if (!video->frames) return fail(video, error, "no decoder for the video stream");
+
+    const LONG end = AVIStreamSampleToTime(video->stream, video->first + length);
+    const LONG start = AVIStreamSampleToTime(video->stream, video->first);
+    if (info) {
+        info->width = video->width;
+        info->height = video->height;
+        info->durationMs = end > start ? uint32_t(end - start) : 0;
+    }
+    return video;
+}
+
+int32_t videoFrameAt(VideoFile* video, uint32_t ms) {
+    const LONG start = AVIStreamSampleToTime(video->stream, video->first);
+    const int64_t at = int64_t(ms) + (start > 0 ? start : 0);
+    LONG frame = AVIStreamTimeToSample(video->stream, LONG(at > 0x7FFFFFFF ? 0x7FFFFFFF : at));
+    if (frame < video->first) frame = video->first;  // also the library's -1 for "no such time"
+    if (frame > video->last) frame = video->last;
+    return int32_t(frame);
+}
+
+bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
+    if (frame < video->first || frame > video->last) return false;
+    // A packed DIB: header, palette, rows padded to four bytes.
+    const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, frame));
+    if (!h || h->biSize < sizeof(BITMAPINFOHEADER) || h->biCompression != BI_RGB || h->biWidth != video->width ||
+        (h->biHeight != video->height && h->biHeight != -video->height))
+        return false;
+    const int bits = h->biBitCount;
+    if (bits != 8 && bits != 24 && bits != 32) return false;
+    const RGBQUAD* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(h) + h->biSize);
+    const size_t colours = paletteEntries(h);
+    const uint8_t* bits0 = reinterpret_cast<const uint8_t*>(palette + colours);
+    const size_t stride = dibStride(video->width, bits);
+    const bool topDown = h->biHeight < 0;
+    const size_t w = size_t(video->width);
+    for (int y = 0; y < video->height; ++y) {
+        // Our rows go bottom-up, as the DIB's do unless its height is negative.
+        const uint8_t* src = bits0 + stride * size_t(topDown ? video->height - 1 - y : y);
+        uint8_t* dst = rgb + size_t(y) * w * 3;
+        for (size_t x = 0; x < w; ++x) {
+            if (bits == 8) {
+                const uint8_t index = src[x];
+                if (index >= colours) {
+                    dst[x * 3] = dst[x * 3 + 1] = dst[x * 3 + 2] = 0;
+                    continue;
+                }
+                dst[x * 3] = palette[index].rgbRed;
+                dst[x * 3 + 1] = palette[index].rgbGreen;
+                dst[x * 3 + 2] = palette[index].rgbBlue;
+            } else {
+                const uint8_t* p = src + x * size_t(bits / 8);  // blue, green, red (, unused)
+                dst[x * 3] = p[2];
+                dst[x * 3 + 1] = p[1];
+                dst[x * 3 + 2] = p[0];
+            }
+        }
+    }
+    return true;
+}
+
+void closeVideo(VideoFile* video) {
+    if (video) release(video);
+}
+
+}  // namespace vx::platform
