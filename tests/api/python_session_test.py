@@ -10,6 +10,7 @@ The engine writes its log in the working folder: the test runs in a new one.
 import ctypes
 import gc
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -27,7 +28,10 @@ RED, BLUE = (255, 0, 0), (0, 0, 255)
 
 class SessionTest(unittest.TestCase):
     def test_whole_session(self):
-        os.chdir(tempfile.mkdtemp(prefix="vornix-python-session-"))
+        folder = tempfile.mkdtemp(prefix="vornix-python-session-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.addCleanup(os.chdir, os.getcwd())
+        os.chdir(folder)
         os.makedirs("shots", exist_ok=True)
         with open("station.ini", "wb") as f:
             f.write("[Станция]\r\nИмя=Москва\r\n".encode("cp1251"))
