@@ -39,6 +39,7 @@
 #  define VX_API extern VX_EXPORT
 #endif
 
+/* An 8-bit boolean: 0 is false, anything else true. */
 typedef uint8_t vx_bool;
 
 /* A host procedure: callbacks, timer procedures and console commands. */
@@ -134,7 +135,7 @@ VX_API uint8_t VX_CALL MaxMultiTexturingLayers(void);
 
 /* ---- Start-up, frame loop and timers ----------------------------------- */
 
-/* Opens the window, runs the frame loop until quit, shuts down; 0 when start-up failed. */
+/* Opens the window, runs the frame loop until quit, shuts down; the wParam of the last message taken, 0 when start-up failed. */
 VX_API int32_t VX_CALL StartEngine(void);
 /* Starts the engine in a window the host owns (an X11 window id here); the host drives it. */
 VX_API vx_bool VX_CALL StartEngine_DrawToPanel(void* Panel);
