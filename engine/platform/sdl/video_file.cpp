@@ -276,13 +276,20 @@ struct VideoFile {
             scalerFullRange = fullRange;
             scalerSpace = space;
         }
+        // Bottom row first, rows packed without padding. When the packed rows
+        // keep swscale's alignment it writes them upwards in place (a negative
+        // stride); otherwise it converts into aligned rows that are copied.
+        const size_t row = static_cast<size_t>(width) * 3;
+        uint8_t* bottom = rgb + static_cast<size_t>(height - 1) * row;
+        if (row % 16 == 0 && reinterpret_cast<uintptr_t>(bottom) % 16 == 0) {
+            uint8_t* planes[4] = {bottom, nullptr, nullptr, nullptr};
+            const int strides[4] = {-static_cast<int>(row), 0, 0, 0};
+            return sws_scale(scaler, current->data, current->linesize, 0, current->height, planes, strides) == height;
+        }
         if (sws_scale(scaler, current->data, current->linesize, 0, current->height, rgbPlanes, rgbStrides) != height)
             return false;
-        // Bottom row first, rows packed without padding.
-        const size_t row = static_cast<size_t>(width) * 3;
         for (int y = 0; y < height; ++y)
-            std::memcpy(rgb + static_cast<size_t>(height - 1 - y) * row, rgbPlanes[0] + static_cast<size_t>(y) * rgbStrides[0],
-                        row);
+            std::memcpy(bottom - static_cast<size_t>(y) * row, rgbPlanes[0] + static_cast<size_t>(y) * rgbStrides[0], row);
         return true;
     }
 };
