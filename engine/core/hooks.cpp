@@ -38,7 +38,9 @@ void freePlugins() { engine().plugins.freeAll(); }
 void teardownDrawingState() { vx::teardownDrawingState(); }
 void teardownRenderTargets() { vx::teardownRenderTargets(); }
 void teardownObjectStack() { vx::releaseObjectStack(); }
-void teardownAviTextures() {}
+void teardownAviTextures() {
+    if (size_t n = engine().effects.videos.freeAll()) logLine(std::to_string(n) + " AVI textures has been freed.");
+}
 void teardownFonts3D() {}
 void teardownScenes() {
     if (size_t n = engine().scenes.freeAll()) logLine(std::to_string(n) + " Scenes has been freed.");

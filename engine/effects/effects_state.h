@@ -1,16 +1,18 @@
 // What the advanced-rendering subsystem keeps between calls: the shader
-// table and the light's field of view for shadow maps.
+// table, the light's field of view for shadow maps and the video textures.
 #pragma once
 
 #include <cstdint>
 
 #include "effects/shader_table.h"
+#include "effects/video_textures.h"
 
 namespace vx {
 
 struct EffectsState {
     ShaderTable shaders;
     uint32_t shadowRenderAngle = 90;  // degrees, vertical, aspect 1: the light's field of view
+    VideoTextures videos;
 };
 
 }  // namespace vx

@@ -718,6 +718,15 @@ VX_API void VX_CALL Get2DPos(int32_t* Result, float X, float Y, float Z);
 
 /* ---- Video textures, display lists and 3D fonts --------------------- */
 
+/* Opens the first video stream of a video file (AVI or any format FFmpeg reads) as a texture; its handle
+ * (0, 1, ... in creation order), 0 on failure too. */
+VX_API int32_t VX_CALL CreateAVITexture(const char* FileName);
+/* Binds the video's texture showing the frame of the current wall-clock time, looping; its name, 0 for a
+ * handle that names no open video. */
+VX_API uint32_t VX_CALL SetAviTexture(int32_t Avi);
+/* Closes the video and deletes its texture; a freed or unknown handle is ignored. */
+VX_API void VX_CALL FreeAVITexture(int32_t Avi);
+
 /* ---- Sound ---------------------------------------------------------- */
 
 /* Opens the default sound device; without one sound stays off (a later call tries again). */

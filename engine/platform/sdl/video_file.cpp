@@ -1,0 +1,323 @@
+// Video files in place of Video for Windows' AVIFile: the first video stream
+// of any container FFmpeg reads, decoded in order and converted to tightly
+// packed RGB rows, bottom row first, as AVIStreamGetFrame hands out bitmaps.
+// Decoding runs on the caller's thread only (one decoder thread), so no
+// engine thread ever waits on a worker.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace vx::platform {
+
+namespace {
+
+// Frame sides beyond this are refused: the engine keeps a whole RGB frame and
+// a texture of that size, and a damaged header must not make it allocate
+// gigabytes.
+constexpr int kMaxSide = 16384;
+// A jump forward by more than this many frames seeks to the nearest key
+// frame before the wanted one instead of decoding everything in between.
+constexpr int32_t kSeekAheadFrames = 48;
+
+// Every demuxer but those whose files name other files or addresses
+// (playlists, manifests, file patterns, scripts): a video file is read alone.
+const char* demuxerWhitelist() {
+    static const std::string list = [] {
+        static const char* const kFollowers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp", "rtp",
+                                                 "avisynth", "vapoursynth", "webm_dash_manifest"};
+        std::string names;
+        void* it = nullptr;
+        while (const AVInputFormat* f = av_demuxer_iterate(&it)) {
+            if (std::any_of(std::begin(kFollowers), std::end(kFollowers),
+                            [f](const char* name) { return std::strcmp(f->name, name) == 0; }))
+                continue;
+            if (!names.empty()) names += ',';
+            names += f->name;
+        }
+        return names;
+    }();
+    return list.c_str();
+}
+
+bool validRate(AVRational r) { return r.num > 0 && r.den > 0; }
+
+}  // namespace
+
+struct VideoFile {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;    // what the decoder gives next
+    AVFrame* current = nullptr;  // the frame last decoded, numbered currentIndex
+    SwsContext* scaler = nullptr;
+    uint8_t* rgbPlanes[4] = {};  // the converted frame, rows aligned for swscale
+    int rgbStrides[4] = {};
+    std::string url;
+    bool fileOpened = false;
+    int stream = -1;
+    int width = 0, height = 0;
+    AVRational frameRate{25, 1};  // frames per second
+    AVRational timeBase{1, 25};
+    int64_t startPts = 0;
+    int32_t frameCount = 0;
+    int32_t currentIndex = -1;    // -1: nothing decoded since the last seek
+    bool draining = false;        // the demuxer is at its end, the decoder is emptying
+    bool finished = false;        // the decoder has given its last frame
+    bool stamped = true;          // the frames decoded so far carry time stamps
+    bool scalerFullRange = false; // the colour range and matrix the scaler was set up for
+    int scalerSpace = -1;
+
+    ~VideoFile() {
+        sws_freeContext(scaler);
+        av_freep(&rgbPlanes[0]);
+        av_frame_free(&current);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    // The file itself, by the file protocol only: a container that names
+    // other files or addresses must not make FFmpeg open them.
+    static int openOnlyTheFile(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
+                               AVDictionary** options) {
+        auto* self = static_cast<VideoFile*>(s->opaque);
+        if (!self || self->fileOpened || (flags & AVIO_FLAG_WRITE) || self->url != url) return AVERROR(EPERM);
+        self->fileOpened = true;
+        AVDictionary* fileOptions = nullptr;
+        if (options) av_dict_copy(&fileOptions, *options, 0);
+        av_dict_set(&fileOptions, "protocol_whitelist", "file", 0);
+        const int r = avio_open2(pb, url, flags, &s->interrupt_callback, &fileOptions);
+        av_dict_free(&fileOptions);
+        return r;
+    }
+
+    bool open(const std::string& path, std::string* error) {
+        url = "file:" + path;
+        format = avformat_alloc_context();
+        if (!format) return fail(error, "out of memory");
+        format->opaque = this;
+        format->io_open = openOnlyTheFile;
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        av_dict_set(&options, "format_whitelist", demuxerWhitelist(), 0);
+        const int opened = avformat_open_input(&format, url.c_str(), nullptr, &options);  // frees format on failure
+        av_dict_free(&options);
+        if (opened != 0) return fail(error, "not a file FFmpeg can read");
+        if (avformat_find_stream_info(format, nullptr) < 0) return fail(error, "no stream information");
+        // The first video stream, as AVIStreamOpenFromFile with "vids" and
+        // number 0 takes it; a still picture attached to a sound file is not one.
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVStream* s = format->streams[i];
+            if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+                stream = static_cast<int>(i);
+                break;
+            }
+        }
+        if (stream < 0) return fail(error, "no video stream");
+        AVStream* s = format->streams[stream];
+        width = s->codecpar->width;
+        height = s->codecpar->height;
+        if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+            return fail(error, "frame size out of range");
+        const AVCodec* decoder = avcodec_find_decoder(s->codecpar->codec_id);
+        if (!decoder) return fail(error, "no decoder for the video stream");
+        codec = avcodec_alloc_context3(decoder);
+        if (!codec || avcodec_parameters_to_context(codec, s->codecpar) < 0) return fail(error, "out of memory");
+        codec->thread_count = 1;
+        if (avcodec_open2(codec, decoder, nullptr) < 0) return fail(error, "the decoder refused the stream");
+        packet = av_packet_alloc();
+        frame = av_frame_alloc();
+        current = av_frame_alloc();
+        if (!packet || !frame || !current) return fail(error, "out of memory");
+        if (av_image_alloc(rgbPlanes, rgbStrides, width, height, AV_PIX_FMT_RGB24, 32) < 0)
+            return fail(error, "out of memory");
+
+        timeBase = validRate(s->time_base) ? s->time_base : AVRational{1, 1000};
+        if (validRate(s->avg_frame_rate)) frameRate = s->avg_frame_rate;
+        else if (validRate(s->r_frame_rate)) frameRate = s->r_frame_rate;
+        else frameRate = av_inv_q(timeBase);
+        startPts = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+        int64_t frames = s->nb_frames;
+        if (frames <= 0 && s->duration != AV_NOPTS_VALUE && s->duration > 0)
+            frames = av_rescale_q(s->duration, timeBase, av_inv_q(frameRate));
+        if (frames <= 0 && format->duration != AV_NOPTS_VALUE && format->duration > 0)
+            frames = av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, av_inv_q(frameRate));
+        frameCount = static_cast<int32_t>(std::clamp<int64_t>(frames, 0, INT32_MAX));
+        return true;
+    }
+
+    static bool fail(std::string* error, const char* reason) {
+        if (error) *error = reason;
+        return false;
+    }
+
+    // AVIStreamSampleToTime of the stream's length.
+    uint32_t durationMs() const {
+        const int64_t ms = av_rescale(frameCount, int64_t(frameRate.den) * 1000, frameRate.num);
+        return static_cast<uint32_t>(std::clamp<int64_t>(ms, 0, UINT32_MAX));
+    }
+
+    int32_t frameAt(uint32_t ms) const {
+        // Truncated, as a time inside a frame's period belongs to that frame.
+        const int64_t n = av_rescale_rnd(ms, frameRate.num, int64_t(frameRate.den) * 1000, AV_ROUND_DOWN);
+        const int32_t last = frameCount > 0 ? frameCount - 1 : 0;
+        return static_cast<int32_t>(std::clamp<int64_t>(n, 0, last));
+    }
+
+    // The number of a decoded frame from its time stamp; without one, the
+    // one after the previous frame.
+    int32_t indexOf(const AVFrame* f) const {
+        if (f->best_effort_timestamp == AV_NOPTS_VALUE) return currentIndex + 1;
+        const int64_t n = av_rescale_q_rnd(f->best_effort_timestamp - startPts, timeBase, av_inv_q(frameRate),
+                                           static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+        return static_cast<int32_t>(std::clamp<int64_t>(n, 0, INT32_MAX));
+    }
+
+    // Back to the key frame at or before `index`; the next frame decoded is
+    // numbered from its time stamp.
+    bool seekTo(int32_t index) {
+        const int64_t ts = startPts + av_rescale_q(index, av_inv_q(frameRate), timeBase);
+        if (av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+            av_seek_frame(format, stream, ts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
+            return false;
+        avcodec_flush_buffers(codec);
+        av_frame_unref(current);
+        currentIndex = -1;
+        draining = finished = false;
+        return true;
+    }
+
+    // Hands the decoder the next packet of the stream, or the end.
+    void feedPacket() {
+        for (;;) {
+            if (av_read_frame(format, packet) < 0) {
+                avcodec_send_packet(codec, nullptr);
+                draining = true;
+                return;
+            }
+            const bool ours = packet->stream_index == stream;
+            if (ours) avcodec_send_packet(codec, packet);  // a damaged packet is skipped
+            av_packet_unref(packet);
+            if (ours) return;
+        }
+    }
+
+    // Decodes forward until `current` is frame `index` or the first one after
+    // it (frames may be missing), or the last frame of the stream.
+    void decodeUpTo(int32_t index) {
+        while (!finished && (currentIndex < index || current->buf[0] == nullptr)) {
+            const int r = avcodec_receive_frame(codec, frame);
+            if (r == 0) {
+                stamped = frame->best_effort_timestamp != AV_NOPTS_VALUE;
+                const int32_t n = indexOf(frame);
+                av_frame_unref(current);
+                av_frame_move_ref(current, frame);
+                // Time stamps that go backwards (a damaged file) still move on.
+                currentIndex = std::max(n, currentIndex + 1);
+            } else if (r == AVERROR(EAGAIN) && !draining) {
+                feedPacket();
+            } else {
+                finished = true;  // the end, or a decoder that gave up
+            }
+        }
+    }
+
+    bool decode(int32_t index, uint8_t* rgb) {
+        if (index < 0) index = 0;
+        // Seeking to a frame other than the first needs the frames' time
+        // stamps to tell where it landed; without them only a restart is safe.
+        const int32_t from = std::max(currentIndex, 0);
+        if (current->buf[0] != nullptr && index < currentIndex) {
+            if (!seekTo(stamped && index > kSeekAheadFrames ? index : 0)) return false;
+        } else if (stamped && index - from > kSeekAheadFrames) {
+            seekTo(index);  // when it fails, decoding simply goes on from here
+        }
+        decodeUpTo(index);
+        if (current->buf[0] == nullptr) return false;
+        return convert(rgb);
+    }
+
+    bool convert(uint8_t* rgb) {
+        auto pixelFormat = static_cast<AVPixelFormat>(current->format);
+        if (current->width <= 0 || current->height <= 0 || pixelFormat == AV_PIX_FMT_NONE) return false;
+        // Full-range ("JPEG") YUV, whether named by the old yuvj formats or by
+        // the frame's range, keeps its black at 0 and its white at 255.
+        bool fullRange = current->color_range == AVCOL_RANGE_JPEG;
+        switch (pixelFormat) {
+            case AV_PIX_FMT_YUVJ420P: pixelFormat = AV_PIX_FMT_YUV420P; fullRange = true; break;
+            case AV_PIX_FMT_YUVJ422P: pixelFormat = AV_PIX_FMT_YUV422P; fullRange = true; break;
+            case AV_PIX_FMT_YUVJ444P: pixelFormat = AV_PIX_FMT_YUV444P; fullRange = true; break;
+            case AV_PIX_FMT_YUVJ440P: pixelFormat = AV_PIX_FMT_YUV440P; fullRange = true; break;
+            case AV_PIX_FMT_YUVJ411P: pixelFormat = AV_PIX_FMT_YUV411P; fullRange = true; break;
+            default: break;
+        }
+        const int space = current->colorspace >= AVCOL_SPC_RGB && current->colorspace <= AVCOL_SPC_BT2020_CL
+                              ? static_cast<int>(current->colorspace)
+                              : SWS_CS_DEFAULT;
+        SwsContext* before = scaler;
+        scaler = sws_getCachedContext(scaler, current->width, current->height, pixelFormat, width, height,
+                                      AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!scaler) return false;
+        if (scaler != before || fullRange != scalerFullRange || space != scalerSpace) {
+            const int* coefficients = sws_getCoefficients(space);
+            sws_setColorspaceDetails(scaler, coefficients, fullRange ? 1 : 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
+                                     1 << 16, 1 << 16);
+            scalerFullRange = fullRange;
+            scalerSpace = space;
+        }
+        // Bottom row first, rows packed without padding. When the packed rows
+        // keep swscale's alignment it writes them upwards in place (a negative
+        // stride); otherwise it converts into aligned rows that are copied.
+        const size_t row = static_cast<size_t>(width) * 3;
+        uint8_t* bottom = rgb + static_cast<size_t>(height - 1) * row;
+        if (row % 16 == 0 && reinterpret_cast<uintptr_t>(bottom) % 16 == 0) {
+            uint8_t* planes[4] = {bottom, nullptr, nullptr, nullptr};
+            const int strides[4] = {-static_cast<int>(row), 0, 0, 0};
+            return sws_scale(scaler, current->data, current->linesize, 0, current->height, planes, strides) == height;
+        }
+        if (sws_scale(scaler, current->data, current->linesize, 0, current->height, rgbPlanes, rgbStrides) != height)
+            return false;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bottom - static_cast<size_t>(y) * row, rgbPlanes[0] + static_cast<size_t>(y) * rgbStrides[0], row);
+        return true;
+    }
+};
+
+VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* error) {
+    auto* video = new (std::nothrow) VideoFile;
+    if (!video) {
+        if (error) *error = "out of memory";
+        return nullptr;
+    }
+    if (!video->open(path, error)) {
+        delete video;
+        return nullptr;
+    }
+    if (info) {
+        info->width = video->width;
+        info->height = video->height;
+        info->durationMs = video->durationMs();
+    }
+    return video;
+}
+
+int32_t videoFrameAt(VideoFile* video, uint32_t ms) { return video ? video->frameAt(ms) : 0; }
+
+bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
+    return video && rgb && video->decode(frame, rgb);
+}
+
+void closeVideo(VideoFile* video) { delete video; }
+
+}  // namespace vx::platform

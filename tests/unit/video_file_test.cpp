@@ -1,0 +1,179 @@
+// The platform's video reader on files the ffmpeg command wrote: frame
+// sizes, lengths, frame numbers from times, RGB rows bottom-up whatever the
+// codec and pixel format, restarts and jumps, and files that are no video.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/video_textures.h"
+#include "platform/platform.h"
+#include "test_support/temp_dir.h"
+#include "test_support/video_fixtures.h"
+
+namespace {
+
+using vx::test::Rgb;
+using vx::test::kFrameColours;
+using vx::VideoHandle;
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    // Pixel (x, y), y counted from the bottom row as the reader orders rows.
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+class VideoFileTest : public ::testing::Test {
+protected:
+    vx::test::TempDir dir;
+
+    VideoHandle open(const std::string& name, vx::platform::VideoInfo* info) {
+        std::string error;
+        VideoHandle v(vx::platform::openVideo(dir.path(name), info, &error));
+        EXPECT_TRUE(v) << name << ": " << error;
+        return v;
+    }
+    static Decoded decode(vx::platform::VideoFile* v, const vx::platform::VideoInfo& info, int32_t frame) {
+        Decoded d{info.width, info.height, std::vector<uint8_t>(size_t(info.width) * info.height * 3, 0xEE)};
+        EXPECT_TRUE(vx::platform::decodeVideoFrame(v, frame, d.rgb.data())) << "frame " << frame;
+        return d;
+    }
+};
+
+// Top half the frame's colour, bottom half its colour inverted.
+Rgb inverted(const Rgb& c) { return {uint8_t(255 - c[0]), uint8_t(255 - c[1]), uint8_t(255 - c[2])}; }
+Rgb halves(int frame, int, int y, int h) {
+    const Rgb& c = kFrameColours[size_t(frame) % kFrameColours.size()];
+    return y < h / 2 ? c : inverted(c);
+}
+
+struct Encoding {
+    const char* name;
+    const char* file;
+    const char* options;
+    int width, height;
+    int tolerance;  // per channel: 5-bit colour rounds, old codecs ring at block edges
+};
+
+// Containers, codecs and pixel formats, lossless and lossy, even and odd sizes.
+const Encoding kEncodings[] = {
+    {"avi_mpeg4_yuv420p", "clip.avi", vx::test::kAviMpeg4, 64, 48, 24},
+    {"avi_mpeg4_odd_size", "clip.avi", vx::test::kAviMpeg4, 321, 241, 24},
+    {"avi_raw_bgr24_odd_size", "clip.avi", vx::test::kAviRawBgr, 321, 241, 0},
+    {"avi_raw_rgb555", "clip.avi", "-c:v rawvideo -pix_fmt rgb555le", 40, 30, 12},
+    {"avi_mjpeg_yuvj422p", "clip.avi", "-c:v mjpeg -q:v 2 -pix_fmt yuvj422p", 64, 48, 24},
+    {"avi_msmpeg4v2", "clip.avi", "-c:v msmpeg4v2 -q:v 2 -bf 0", 63, 47, 40},
+    {"mkv_ffv1_yuv444p", "clip.mkv", "-c:v ffv1 -pix_fmt yuv444p", 33, 17, 3},
+    {"mp4_mpeg4", "clip.mp4", "-c:v mpeg4 -q:v 2 -bf 0", 64, 48, 24},
+};
+
+class VideoEncodings : public VideoFileTest, public ::testing::WithParamInterface<Encoding> {};
+
+TEST_P(VideoEncodings, FramesComeOutRgbBottomRowFirstAtTheirTimes) {
+    const Encoding& e = GetParam();
+    const int h = e.height;
+    ASSERT_TRUE(vx::test::makeVideo(dir.path(e.file), e.width, h, 4, 4,
+                                    [h](int f, int x, int y) { return halves(f, x, y, h); }, e.options));
+    vx::platform::VideoInfo info;
+    VideoHandle v = open(e.file, &info);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(info.width, e.width);
+    EXPECT_EQ(info.height, e.height);
+    EXPECT_EQ(info.durationMs, 1000u);  // 4 frames at 4 a second
+
+    // Frame numbers from milliseconds, truncated, never past the last frame.
+    const std::pair<uint32_t, int32_t> times[] = {{0, 0},   {249, 0}, {250, 1}, {499, 1},
+                                                  {750, 3}, {999, 3}, {1000, 3}, {60000, 3}};
+    for (auto [ms, frame] : times) EXPECT_EQ(vx::platform::videoFrameAt(v.get(), ms), frame) << ms << " ms";
+
+    // In order, then back to the start (a restart), then a frame again.
+    for (int32_t frame : {0, 1, 2, 3, 0, 2, 2}) {
+        const Decoded d = decode(v.get(), info, frame);
+        const Rgb top = kFrameColours[size_t(frame)], bottom = inverted(top);
+        // Every row, at both ends: rows of any width stay straight.
+        const int edge = h - h / 2;  // the first row of the top half, counted from the bottom
+        for (int y = 0; y < h; ++y) {
+            if (y >= edge - 2 && y <= edge + 1) continue;  // subsampled colour blurs the edge
+            const Rgb want = y < edge ? bottom : top;
+            for (int x : {0, e.width - 1})
+                ASSERT_TRUE(vx::test::nearRgb(d.at(x, y), want, e.tolerance))
+                    << "frame " << frame << " pixel " << x << "," << y << " is " << vx::test::describeRgb(d.at(x, y))
+                    << ", want " << vx::test::describeRgb(want);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, VideoEncodings, ::testing::ValuesIn(kEncodings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Frame i of the long clip: red and green steps that name i.
+Rgb numbered(int i) { return {uint8_t((i % 16) * 16 + 8), uint8_t((i / 16) * 16 + 8), 128}; }
+int numberOf(const Rgb& c) { return (c[1] / 16) * 16 + c[0] / 16; }
+
+// A 10 s clip at 25 frames a second, key frames every 12 frames: jumps far
+// ahead and back seek to a key frame and decode forward from there.
+TEST_F(VideoFileTest, JumpsAndRestartsLandOnTheWantedFrame) {
+    ASSERT_TRUE(vx::test::makeVideo(dir.path("long.avi"), 16, 16, 25, 250,
+                                    [](int f, int, int) { return numbered(f); }, vx::test::kAviMpeg4));
+    vx::platform::VideoInfo info;
+    VideoHandle v = open("long.avi", &info);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(info.durationMs, 10000u);
+    EXPECT_EQ(vx::platform::videoFrameAt(v.get(), 25), 0);
+    EXPECT_EQ(vx::platform::videoFrameAt(v.get(), 40), 1);
+    EXPECT_EQ(vx::platform::videoFrameAt(v.get(), 9999), 249);
+    for (int32_t frame : {0, 1, 2, 200, 201, 130, 5, 249, 60, 61, 249, 0}) {
+        const Decoded d = decode(v.get(), info, frame);
+        EXPECT_EQ(numberOf(d.at(8, 8)), frame) << vx::test::describeRgb(d.at(8, 8));
+    }
+}
+
+TEST_F(VideoFileTest, FilesThatAreNoVideoAreRefusedWithAReason) {
+    ASSERT_TRUE(vx::test::makeAudioOnly(dir.path("tone.wav")));
+    ASSERT_TRUE(vx::test::makeAudioOnly(dir.path("tone.avi")));  // an AVI with only a sound stream
+    {
+        std::ofstream(dir.path("text.avi")) << "RIFF this is not a video at all";
+    }
+    std::ofstream(dir.path("empty.avi")).close();
+    for (const char* name : {"tone.wav", "tone.avi", "text.avi", "empty.avi", "missing.avi"}) {
+        std::string error;
+        vx::platform::VideoInfo info;
+        info.width = 7;
+        EXPECT_EQ(vx::platform::openVideo(dir.path(name), &info, &error), nullptr) << name;
+        EXPECT_FALSE(error.empty()) << name;
+        EXPECT_EQ(info.width, 7) << name;  // untouched on failure
+    }
+    // The stand-ins for a closed or never opened video do nothing.
+    EXPECT_EQ(vx::platform::videoFrameAt(nullptr, 500), 0);
+    uint8_t pixel[3] = {};
+    EXPECT_FALSE(vx::platform::decodeVideoFrame(nullptr, 0, pixel));
+    vx::platform::closeVideo(nullptr);
+}
+
+// A 10 s video looked at every 25 ms: the loop's time runs on to the last
+// millisecond and restarts at 0 once 10 000 ms have passed.
+TEST(VideoLoop, RestartsAfterTheLastMillisecond) {
+    uint32_t start = 5000;
+    EXPECT_EQ(vx::loopElapsed(5000, start, 10000), 0u);
+    EXPECT_EQ(vx::loopElapsed(5025, start, 10000), 25u);
+    EXPECT_EQ(vx::loopElapsed(14999, start, 10000), 9999u);
+    EXPECT_EQ(start, 5000u);
+    EXPECT_EQ(vx::loopElapsed(15000, start, 10000), 0u);
+    EXPECT_EQ(start, 15000u);
+    EXPECT_EQ(vx::loopElapsed(15025, start, 10000), 25u);
+    // The tick count wraps around after 49.7 days; the loop does not notice.
+    start = 0xFFFFFF00u;
+    EXPECT_EQ(vx::loopElapsed(0x10u, start, 10000), 0x110u);
+    // A video of no length never restarts.
+    start = 1;
+    EXPECT_EQ(vx::loopElapsed(0xFFFFFFF0u, start, 0), 0xFFFFFFEFu);
+    EXPECT_EQ(start, 1u);
+}
+
+}  // namespace
