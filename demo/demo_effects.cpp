@@ -48,7 +48,7 @@ void casters(bool textured) {
     if (textured) vx.SetTexture(0);
     vx.Color3D(0xC89678, 255, 0, 40.0f);
     vx.Position3D(3.0f, 0.0f, 3.0f);
-    vx.RotateX(-90.0f);
+    vx.RotateX(90.0f);  // the cylinder's axis from z to y
     vx.DrawCylinder(0.6f, 4.0f);
     vx.EndObj3D();
 }
@@ -74,6 +74,9 @@ void init(const std::string& dataDir) {
     s.ground = vx.LoadTextureFromPackage(textures.c_str(), "checker.bmp", 0, -1);
     s.wood = vx.LoadTextureFromPackage(textures.c_str(), "wood.bmp", 0, -1);
     s.headlight = vx.LoadTextureFromPackage(textures.c_str(), "mask.bmp", 0, -1);  // a round soft spot
+    // Clamped, so that the spot is thrown once and not repeated across the
+    // ground beyond the projector's view (the spot's edges are dark).
+    vx.TextureParametrs(s.headlight, 1);
     void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
     if (gl) s.glPushMatrix = reinterpret_cast<void (*)()>(dlsym(gl, "glPushMatrix"));
 }
@@ -111,7 +114,7 @@ void draw(int screenWidth, int screenHeight) {
 
     // 3. The lamp's light added to the ground wherever the map says it
     //    reaches: what lies behind a caster keeps the dim first pass.
-    vx.SetLight(0, kLamp[0], kLamp[1], kLamp[2], 0x607080, -1.0f, 0, 1.0f);
+    vx.SetLight(0, kLamp[0], kLamp[1], kLamp[2], 0x8098A8, -1.0f, 0, 1.0f);
     vx.CastShadowMap(s.shadowMap, kLamp[0], kLamp[1], kLamp[2], 0.0f, 0.0f, 0.0f);
     vx.Color3D(0xFFFFFF, 254, 1, 0.0f);  // added on top
     ground();

@@ -85,7 +85,8 @@
     X(void, RenderProjectedTexture, uint32_t, float, float, float, float, float, float, vx_bool)              \
     X(void, EndDrawingProjectedScene)                                                                         \
     X(void, DisableProjector)                                                                                 \
-    X(void, DeactiveFog)
+    X(void, DeactiveFog)                                                                                      \
+    X(void, TextureParametrs, uint32_t, uint8_t)
 
 struct VornixApi {
     void* library = nullptr;
