@@ -95,6 +95,10 @@ void init(const std::string& dataDir) {
 
 void process() { api.ProcessConsole(); }
 
+void label(int x, int y, const std::string& text, uint32_t color) {
+    if (smallFont >= 0) api.DrawText2D(smallFont, x, y, text.c_str(), color, 255, 1.0);
+}
+
 void draw(int screenWidth, int screenHeight) {
     api.Begin2D();
     if (bannerShown) {

@@ -3,6 +3,7 @@
 // few commands and variables.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace demo_text {
@@ -15,5 +16,7 @@ void init(const std::string& dataDir);
 void process();
 // Every frame, after the rest of the overlay.
 void draw(int screenWidth, int screenHeight);
+// A line of small text at (x, y), between Begin2D and End2D.
+void label(int x, int y, const std::string& text, uint32_t color = 0xFFFFFF);
 
 }  // namespace demo_text

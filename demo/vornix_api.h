@@ -53,7 +53,40 @@
     X(void, PlaySample, int32_t)                                                                              \
     X(void, SetSample3DPosition, int32_t, double, double, double)                                            \
     X(void, PlayMusic, const char*, vx_bool)                                                                  \
-    X(vx_bool, IsMusicPlaying)
+    X(vx_bool, IsMusicPlaying)                                                                                \
+    X(vx_bool, IsLeftMouseButtonPressed)                                                                      \
+    X(uint32_t, LoadTextureFromFile, const char*, uint8_t, int32_t)                                           \
+    X(void, RotateZ, float)                                                                                   \
+    X(void, DrawLine, float, float, float, float, float, float, double, vx_bool)                              \
+    X(void, DrawCylinder, float, float)                                                                       \
+    X(int32_t, LoadModel, const char*, uint8_t, vx_bool)                                                      \
+    X(void, DrawModel, int32_t, int32_t, vx_bool)                                                             \
+    X(int32_t, ModelFramesCount, int32_t)                                                                     \
+    X(int32_t, ModelTrianglesCount, int32_t, int32_t)                                                         \
+    X(void, GetModelGeometry, int32_t, int32_t, TModelGeometry*)                                              \
+    X(void, FreeModelGeometry, TModelGeometry*)                                                               \
+    X(void, ModelMaterial, TModelMaterial*, int32_t)                                                          \
+    X(void, ModelBoundingBox, float*, int32_t, int32_t)                                                       \
+    X(int32_t, LoadScene, const char*, const char*, const char*)                                              \
+    X(void, DrawScene, int32_t)                                                                               \
+    X(int32_t, SceneObjCount, int32_t)                                                                        \
+    X(void, SceneGetObj, TSceneObject*, int32_t, int32_t)                                                     \
+    X(void, SceneBoundingBox, float*, int32_t)                                                                \
+    X(vx_bool, CollideBoxWithScene, int32_t, float, float, float, float, float, float)                        \
+    X(int32_t, SceneGetLastCollideObjectIndex)                                                                \
+    X(void, CalculateFrustum)                                                                                 \
+    X(vx_bool, IsBoxInFrustum, float, float, float, float, float, float)                                      \
+    X(uint32_t, CreateShadowMap, int32_t)                                                                     \
+    X(void, StartRenderToTexture, uint32_t)                                                                   \
+    X(void, EndRenderToTexture)                                                                               \
+    X(void, CastShadowMap, uint32_t, float, float, float, float, float, float)                                \
+    X(void, SetupProjector)                                                                                   \
+    X(void, PrepareSceneForProjecting)                                                                        \
+    X(void, RenderProjectedTexture, uint32_t, float, float, float, float, float, float, vx_bool)              \
+    X(void, EndDrawingProjectedScene)                                                                         \
+    X(void, DisableProjector)                                                                                 \
+    X(void, DeactiveFog)                                                                                      \
+    X(void, TextureParametrs, uint32_t, uint8_t)
 
 struct VornixApi {
     void* library = nullptr;
@@ -80,3 +113,12 @@ struct VornixApi {
         return complete;
     }
 };
+
+// The one binding every part of the demo draws through.
+inline VornixApi vx;
+
+// Virtual-key codes the demo reads.
+namespace demo_keys {
+constexpr int32_t kEscape = 0x1B, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22, kLeft = 0x25, kUp = 0x26,
+                  kRight = 0x27, kDown = 0x28, kComma = 0xBC, kPeriod = 0xBE;
+}

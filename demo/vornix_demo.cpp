@@ -1,30 +1,44 @@
 // The demo host: loads libvornix and binds its exports by name at run time,
-// as the simulator does. It shows a lit, fogged, textured little yard with
-// billboards under a 2D overlay, its textures and horn read from a package,
-// with a looping music track.
+// as the simulator does. Three parts, switched with the keys 1, 2 and 3:
+//   1  a lit, fogged, textured little yard with billboards under a 2D
+//      overlay, its textures and horn read from a package, with music;
+//   2  a scene of placed models from the demo's packages, drawn with frustum
+//      culling, with a trolley and a camera that stop at objects (demo_models);
+//   3  shadows from a shadow map and a projected headlight (demo_effects).
+// With --view FILE it is a viewer for a KMD model or a scene (demo_viewer).
 //
-//   vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot]
+//   vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot] [--view FILE]
 //
 // Keys: H sounds the horn, arrows turn the camera, Escape quits. With
-// --frames it draws N frames, optionally saves a screenshot, and quits.
+// --frames it draws N frames, showing each part in turn for an equal share
+// of them (with --screenshot, one screenshot at the end of each), and quits.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "demo_effects.h"
+#include "demo_models.h"
 #include "demo_text.h"
+#include "demo_viewer.h"
 #include "vornix_api.h"
 
 namespace {
 
-constexpr int32_t kEscape = 0x1B, kLeft = 0x25, kRight = 0x27, kKeyH = 'H';
+using namespace demo_keys;
+constexpr int32_t kKeyH = 'H';
 constexpr float kPi = 3.14159265f;
 
-VornixApi vx;
 std::string dataDir = ".";
+std::string viewFile;  // --view: the viewer instead of the parts
 int framesWanted = 0;
 bool screenshotWanted = false;
+
+enum class Part { Yard, Models, Effects };
+constexpr int kParts = 3;
+Part part = Part::Yard;
 
 struct Demo {
     uint32_t ground = 0, crate = 0, sky = 0, sign = 0;
@@ -44,6 +58,17 @@ uint32_t loadTexture(const char* entry, int32_t transparentColor) {
 }
 
 void VX_CALL onInit() {
+    demo_text::init(dataDir);
+    if (!viewFile.empty()) {
+        if (!demo_viewer::init(viewFile)) {
+            std::fprintf(stderr, "vornix_demo: cannot load %s (the log says why)\n", viewFile.c_str());
+            vx.QuitEngine();
+        }
+        if (framesWanted > 0) demo_viewer::showEverything();
+        return;
+    }
+    demo_models::init(dataDir);
+    demo_effects::init(dataDir);
     demo.ground = loadTexture("checker.bmp", -1);
     demo.crate = loadTexture("rails.bmp", 0xFF00FF);  // magenta is see-through
     demo.sky = loadTexture("sky.jpg", -1);
@@ -52,7 +77,6 @@ void VX_CALL onInit() {
     const std::string sounds = dataPath("demo_sounds.qpk");
     demo.horn = vx.LoadSample(sounds.c_str(), 1, "horn.wav");
     vx.PlayMusic(dataPath("music.wav").c_str(), 1);
-    demo_text::init(dataDir);
 }
 
 void soundHorn() {
@@ -64,15 +88,30 @@ void soundHorn() {
 
 void VX_CALL onProcess() {
     ++demo.steps;
-    demo.spin += 1.5f;
     if (vx.IsKeyPressed(kEscape)) vx.QuitEngine();
+    demo_text::process();
+    if (!viewFile.empty()) {
+        demo_viewer::process();
+        return;
+    }
+    if (vx.IsKeyPressed('1')) part = Part::Yard;
+    if (vx.IsKeyPressed('2')) part = Part::Models;
+    if (vx.IsKeyPressed('3')) part = Part::Effects;
+    if (part == Part::Models) {
+        demo_models::process();
+        return;
+    }
+    if (part == Part::Effects) {
+        demo_effects::process();
+        return;
+    }
+    demo.spin += 1.5f;
     if (vx.IsKeyPressed(kLeft)) demo.cameraAngle -= 0.02f;
     if (vx.IsKeyPressed(kRight)) demo.cameraAngle += 0.02f;
     demo.cameraAngle += 0.004f * static_cast<float>(vx.MouseWheelDelta() * 10 + 1);
     const bool hornKey = vx.IsKeyPressed(kKeyH);
     if (hornKey && !demo.hornHeld) soundHorn();
     demo.hornHeld = hornKey;
-    demo_text::process();
 }
 
 void drawWorld() {
@@ -136,17 +175,39 @@ void drawOverlay() {
     vx.End2D();
 }
 
+// A headless run shows each part for an equal share of its frames.
+void tourHeadless() {
+    if (framesWanted <= 0 || !viewFile.empty()) return;
+    part = static_cast<Part>(std::min(kParts - 1, (demo.framesDrawn - 1) * kParts / framesWanted));
+}
+
+// The last frame of each part's share (or of the run) gets its screenshot.
+bool lastFrameOfAPart() {
+    if (demo.framesDrawn == framesWanted) return true;
+    if (!viewFile.empty()) return false;
+    // The next frame belongs to the next part.
+    return demo.framesDrawn * kParts / framesWanted != (demo.framesDrawn - 1) * kParts / framesWanted;
+}
+
 void VX_CALL onDraw() {
     ++demo.framesDrawn;
-    drawWorld();
-    drawOverlay();
-    demo_text::draw(vx.GetScreenResX(), vx.GetScreenResY());
+    tourHeadless();
+    const int32_t w = vx.GetScreenResX(), h = vx.GetScreenResY();
+    if (!viewFile.empty()) {
+        demo_viewer::draw(w, h);
+    } else if (part == Part::Models) {
+        demo_models::draw(w, h);
+    } else if (part == Part::Effects) {
+        demo_effects::draw(w, h);
+    } else {
+        drawWorld();
+        drawOverlay();
+    }
+    demo_text::draw(w, h);
     if (framesWanted > 0) {
-        if (demo.framesDrawn == 10) soundHorn();
-        if (demo.framesDrawn == framesWanted) {
-            if (screenshotWanted) vx.PrintScreen("");
-            vx.QuitEngine();
-        }
+        if (demo.framesDrawn == 10 && viewFile.empty()) soundHorn();
+        if (screenshotWanted && lastFrameOfAPart()) vx.PrintScreen("");
+        if (demo.framesDrawn == framesWanted) vx.QuitEngine();
     }
 }
 
@@ -176,9 +237,10 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--data") && i + 1 < argc) dataDir = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) framesWanted = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--screenshot")) screenshotWanted = true;
+        else if (!std::strcmp(argv[i], "--view") && i + 1 < argc) viewFile = argv[++i];
         else {
-            std::fprintf(stderr,
-                         "usage: vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot]\n");
+            std::fprintf(stderr, "usage: vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot] "
+                                 "[--view FILE.kmd|SCENE]\n");
             return 2;
         }
     }

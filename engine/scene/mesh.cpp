@@ -111,42 +111,47 @@ void computeSizes(TGLMesh* mesh) {
 
 void computeTangentSpace(TGLMesh* mesh, const TGLMultyMesh& model) {
     const size_t nv = mesh->Vertices.size();
-    std::vector<Vec3> S(nv, Vec3{0, 0, 0}), T(nv, Vec3{0, 0, 0});
+    // The per-vertex sums S and T are kept in the records' Tangent and
+    // Binormal until each vertex is finished: no scratch arrays.
+    mesh->Tangents.assign(nv, TTangentSpace{});
+    TTangentSpace* ts = mesh->Tangents.data();
+    const Vec3* pos = mesh->Vertices.data();
     for (const Face& face : mesh->Faces) {
-        const Vec3& p1 = mesh->Vertices[size_t(face[0])];
-        const Vec3& p2 = mesh->Vertices[size_t(face[1])];
-        const Vec3& p3 = mesh->Vertices[size_t(face[2])];
+        const Vec3& p1 = pos[size_t(face[0])];
+        const Vec3& p2 = pos[size_t(face[1])];
+        const Vec3& p3 = pos[size_t(face[2])];
         const auto t1 = model.texVertex(face[0]);
         const auto t2 = model.texVertex(face[1]);
         const auto t3 = model.texVertex(face[2]);
-        const Vec3 e1 = sub(p2, p1), e2 = sub(p3, p1);
         const float ds1 = t2[0] - t1[0], ds2 = t3[0] - t1[0];
         const float dt1 = t2[1] - t1[1], dt2 = t3[1] - t1[1];
         float det = ds1 * dt2 - ds2 * dt1;
         if (std::fabs(det) < 0.00001f) det = 1.0f;
         const float r = 1.0f / det;
-        Vec3 sdir, tdir;
+        float sdir[3], tdir[3];
         for (int i = 0; i < 3; ++i) {
-            sdir[i] = (dt2 * e1[i] - dt1 * e2[i]) * r;
-            tdir[i] = (ds1 * e2[i] - ds2 * e1[i]) * r;
+            const float e1 = p2[i] - p1[i], e2 = p3[i] - p1[i];
+            sdir[i] = (dt2 * e1 - dt1 * e2) * r;
+            tdir[i] = (ds1 * e2 - ds2 * e1) * r;
         }
-        for (int32_t v : face)
+        for (int32_t v : face) {
+            TTangentSpace& acc = ts[size_t(v)];
             for (int i = 0; i < 3; ++i) {
-                S[size_t(v)][i] += sdir[i];
-                T[size_t(v)][i] += tdir[i];
+                acc.Tangent[i] += sdir[i];
+                acc.Binormal[i] += tdir[i];
             }
+        }
     }
-    mesh->Tangents.assign(nv, TTangentSpace{});
     for (size_t v = 0; v < nv; ++v) {
         const Vec3& n = mesh->Normals[v];
-        const Vec3& s = S[v];
+        const Vec3 s{ts[v].Tangent[0], ts[v].Tangent[1], ts[v].Tangent[2]};
+        const Vec3 tsum{ts[v].Binormal[0], ts[v].Binormal[1], ts[v].Binormal[2]};
         const float ns = dot(n, s);
         const Vec3 t = normalised({s[0] - n[0] * ns, s[1] - n[1] * ns, s[2] - n[2] * ns});
         const Vec3 b = cross(n, t);
-        TTangentSpace& ts = mesh->Tangents[v];
-        std::memcpy(ts.Binormal, b.data(), sizeof ts.Binormal);
-        std::memcpy(ts.Tangent, t.data(), sizeof ts.Tangent);
-        ts.Handedness = dot(cross(n, s), T[v]) < 0.0f ? -1.0f : 1.0f;
+        std::memcpy(ts[v].Binormal, b.data(), sizeof ts[v].Binormal);
+        std::memcpy(ts[v].Tangent, t.data(), sizeof ts[v].Tangent);
+        ts[v].Handedness = dot(cross(n, s), tsum) < 0.0f ? -1.0f : 1.0f;
     }
 }
 

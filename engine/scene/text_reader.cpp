@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace vx {
 
@@ -13,15 +14,21 @@ void dropCarriageReturns(std::string* text) {
 
 std::string_view TextReader::readLine() {
     if (atEnd()) return {};
-    const size_t end = text_.find('\n', pos_);
+    const char* base = text_.data() + pos_;
+    const size_t left = text_.size() - pos_;
+    const void* nl = std::memchr(base, '\n', left);
     std::string_view line;
-    if (end == std::string_view::npos) {
-        line = text_.substr(pos_);
+    if (!nl) {
+        line = std::string_view(base, left);
         pos_ = text_.size();
     } else {
-        line = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
+        line = std::string_view(base, size_t(static_cast<const char*>(nl) - base));
+        pos_ += line.size() + 1;
     }
+    // CR LF is the common ending: trimmed in place; only a line with a CR
+    // inside it is copied.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (std::memchr(line.data(), '\r', line.size()) == nullptr) return line;
     return withoutCR(line, &lineScratch_);
 }
 
@@ -34,12 +41,35 @@ std::string_view TextReader::withoutCR(std::string_view v, std::string* scratch)
 }
 
 void TextReader::skipLines(int n) {
-    for (int i = 0; i < n && !atEnd(); ++i) readLine();
+    for (int i = 0; i < n && !atEnd(); ++i) skipRestOfLine();
 }
 
-void TextReader::skipRestOfLine() { readLine(); }
+// Only the position matters here: no line is made.
+void TextReader::skipRestOfLine() {
+    if (atEnd()) return;
+    const char* base = text_.data() + pos_;
+    const void* nl = std::memchr(base, '\n', text_.size() - pos_);
+    pos_ = nl ? size_t(static_cast<const char*>(nl) - text_.data()) + 1 : text_.size();
+}
 
 std::string_view TextReader::nextToken() {
+    const size_t n = text_.size();
+    const char* t = text_.data();
+    while (pos_ < n && (t[pos_] == ' ' || t[pos_] == '\t' || t[pos_] == '\n' || t[pos_] == '\r')) ++pos_;
+    // The common token: ended by a blank, a line end, CR LF or the text's end.
+    const size_t start = pos_;
+    size_t end = pos_;
+    while (end < n && t[end] != ' ' && t[end] != '\t' && t[end] != '\n' && t[end] != '\r') ++end;
+    if (end == n || t[end] != '\r' || end + 1 == n || t[end + 1] == '\n' || t[end + 1] == ' ' ||
+        t[end + 1] == '\t') {
+        pos_ = end;
+        return text_.substr(start, end - start);
+    }
+    return nextTokenWithCR();
+}
+
+// A token with a lone CR inside it (dropped, so the pieces around it join).
+std::string_view TextReader::nextTokenWithCR() {
     const size_t n = text_.size();
     for (;;) {
         while (pos_ < n && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
@@ -67,7 +97,55 @@ std::string_view withoutPlus(std::string_view t) {
 
 }  // namespace
 
+// Where a number parsed in place stops: the token must end there too (a
+// blank, a line end, CR LF, a CR before a blank, or the text's end) for the
+// number to be the whole token.
+bool TextReader::endsToken(const char* p) const {
+    const char* end = text_.data() + text_.size();
+    if (p == end || *p == ' ' || *p == '\t' || *p == '\n') return true;
+    return *p == '\r' && (p + 1 == end || p[1] == '\n' || p[1] == ' ' || p[1] == '\t');
+}
+
+// Where the next token starts: past blanks and line ends (and leading CRs).
+const char* TextReader::tokenStart() {
+    const size_t n = text_.size();
+    const char* t = text_.data();
+    while (pos_ < n && (t[pos_] == ' ' || t[pos_] == '\t' || t[pos_] == '\n' || t[pos_] == '\r')) ++pos_;
+    return t + pos_;
+}
+
+// Numbers are parsed where they stand; a token the fast path cannot settle
+// (a lone CR inside it, a value out of range, anything malformed) is cut
+// out and judged whole by the token path, which has the final word.
 bool TextReader::readInt(int32_t* out) {
+    const char* p = tokenStart();
+    const char* end = text_.data() + text_.size();
+    if (p < end && *p == '+' && p + 1 < end && p[1] != '-' && p[1] != '+') ++p;
+    auto [ptr, ec] = std::from_chars(p, end, *out);
+    if (ec == std::errc() && ptr != p && endsToken(ptr)) {
+        pos_ = size_t(ptr - text_.data());
+        return true;
+    }
+    return readIntToken(out);
+}
+
+bool TextReader::readFloat(float* out) {
+    const char* p = tokenStart();
+    const char* end = text_.data() + text_.size();
+    if (p < end && *p == '+' && p + 1 < end && p[1] != '-' && p[1] != '+') ++p;
+    // Decimal only: from_chars would also take "inf" and "nan".
+    const char* first = (p < end && *p == '-') ? p + 1 : p;
+    if (first < end && ((*first >= '0' && *first <= '9') || *first == '.')) {
+        auto [ptr, ec] = std::from_chars(p, end, *out, std::chars_format::general);
+        if (ec == std::errc() && endsToken(ptr)) {
+            pos_ = size_t(ptr - text_.data());
+            return true;
+        }
+    }
+    return readFloatToken(out);
+}
+
+bool TextReader::readIntToken(int32_t* out) {
     const std::string_view token = withoutPlus(nextToken());
     if (token.empty()) return false;
     const char* end = token.data() + token.size();
@@ -75,7 +153,7 @@ bool TextReader::readInt(int32_t* out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool TextReader::readFloat(float* out) {
+bool TextReader::readFloatToken(float* out) {
     const std::string_view token = withoutPlus(nextToken());
     if (token.empty()) return false;
     // Decimal only: from_chars would also take "inf", "nan" and hex digits.

@@ -36,6 +36,12 @@ public:
 
 private:
     std::string_view nextToken();
+    const char* tokenStart();
+    bool endsToken(const char* p) const;
+    // The whole next token as a number (the careful path).
+    bool readIntToken(int32_t* out);
+    bool readFloatToken(float* out);
+    std::string_view nextTokenWithCR();
     // The view without its carriage returns (a copy in `scratch` when it has any).
     static std::string_view withoutCR(std::string_view v, std::string* scratch);
 

@@ -324,6 +324,48 @@ TEST(TextReader, NumbersAndLines) {
     EXPECT_FALSE(tiny.readFloat(&f));
 }
 
+// Each token on its own: numbers are parsed where they stand, and what
+// that cannot settle (lone CRs, signs, words, ranges) is judged as a token.
+TEST(TextReader, TokensJudgedWhole) {
+    struct Case {
+        const char* text;
+        bool isFloat;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"7\r8 ", false, true, 78},      {"+5\r\n", false, true, 5},    {"+-1", false, false, 0},
+        {"++1", false, false, 0},        {"+ 1", false, false, 0},       {"12abc", false, false, 0},
+        {"2147483648", false, false, 0}, {"-2147483648", false, true, -2147483648.0},
+        {"3\r", false, true, 3},         {"1.5\r 2", true, true, 1.5},   {"inf", true, false, 0},
+        {"-nan", true, false, 0},        {"0x10", true, false, 0},       {"1e5", true, true, 1e5},
+        {"1e5x", true, false, 0},        {"1.5e+", true, false, 0},      {"+.5\t", true, true, 0.5},
+        {"2.\r5", true, true, 2.5},      {"1e39", true, false, 0},       {"-1e-50", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        TextReader in(c.text);
+        bool ok;
+        double value = 0;
+        if (c.isFloat) {
+            float f = -1;
+            ok = in.readFloat(&f);
+            value = f;
+        } else {
+            int32_t i = -1;
+            ok = in.readInt(&i);
+            value = i;
+        }
+        EXPECT_EQ(ok, c.ok) << c.text;
+        if (ok && c.ok) EXPECT_FLOAT_EQ(float(value), float(c.value)) << c.text;
+    }
+    // After a number the reader stands at its end: the next one follows.
+    TextReader pair("1.5\r 2\r\n3");
+    float a, b;
+    int32_t n;
+    ASSERT_TRUE(pair.readFloat(&a) && pair.readFloat(&b) && pair.readInt(&n));
+    EXPECT_EQ(n, 3);
+}
+
 TEST(SceneFile, EntitiesInFileOrder) {
     const std::string text =
         "Scene\r\nEntity()\r\na\r\nb\r\nc\r\ntree\r\npos\r\n1 2 3\r\nscale\r\n0.5\r\nnoise\r\n"

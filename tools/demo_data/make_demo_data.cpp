@@ -1,12 +1,15 @@
 // make_demo_data OUTDIR: draws the demo's sample textures and writes them
 // into OUTDIR, each as a loose file and together in "demo_textures.qpk"; and
-// its sounds: "horn.wav" in "demo_sounds.qpk", and the tune "music.wav".
+// its sounds: "horn.wav" in "demo_sounds.qpk", and the tune "music.wav";
+// and its models: KMD files in "demo_models.qpk" (the flag also loose, for
+// the viewer) placed by the scene file "demo_scene.txt".
 //
 //   checker.bmp   64 x 64, 8-bit palette, bottom-up rows
 //   rails.bmp     128 x 64, 24-bit; magenta (0x00FF00FF) marks see-through parts
 //   sky.jpg       256 x 128, a JPG gradient with clouds
 //   sign.tga      64 x 64, 32-bit run-length TGA with an alpha channel
 //   mask.bmp      64 x 64, 24-bit grey alpha mask (red byte = alpha)
+//   wood.bmp      64 x 64, 24-bit planks for the crates
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@
 
 #include <jpeglib.h>
 
+#include "demo_models.h"
 #include "demo_sounds.h"
 #include "platform/platform.h"
 #include "resources/qpk_format.h"
@@ -172,6 +176,7 @@ int main(int argc, char** argv) {
     const std::vector<vx::qpk::NewEntry> entries = {
         {"checker.bmp", checkerBmp()}, {"rails.bmp", railsBmp()}, {"sky.jpg", skyJpg()},
         {"sign.tga", signTga()},       {"mask.bmp", maskBmp()},
+        {"wood.bmp", vx::demo::woodBmp()},
     };
     for (const auto& e : entries) {
         if (!vx::platform::writeFileAtomically(dir + "/" + e.name, e.data)) {
@@ -190,7 +195,16 @@ int main(int argc, char** argv) {
         std::cerr << "make_demo_data: cannot write the sounds into " << dir << "\n";
         return 1;
     }
+    std::vector<vx::qpk::NewEntry> models;
+    for (auto& [name, text] : vx::demo::demoModels()) models.push_back({name, text});
+    std::optional<std::string> modelPackage = vx::qpk::encode(models);
+    if (!modelPackage || !vx::platform::writeFileAtomically(dir + "/demo_models.qpk", *modelPackage) ||
+        !vx::platform::writeFileAtomically(dir + "/flag.kmd", models.back().data) ||
+        !vx::platform::writeFileAtomically(dir + "/demo_scene.txt", vx::demo::demoScene())) {
+        std::cerr << "make_demo_data: cannot write the models into " << dir << "\n";
+        return 1;
+    }
     std::cout << "make_demo_data: " << entries.size() << " textures and demo_textures.qpk, demo_sounds.qpk and "
-              << "music.wav in " << dir << "\n";
+              << "music.wav, " << models.size() << " models in demo_models.qpk and demo_scene.txt in " << dir << "\n";
     return 0;
 }

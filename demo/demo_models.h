@@ -1,0 +1,18 @@
+// The models part of the demo: a yard of placed models loaded from the
+// demo's packages as a scene, drawn with frustum culling, with a trolley
+// that runs along the track until it collides with an object, and a camera
+// that cannot walk through the crates.
+#pragma once
+
+#include <string>
+
+namespace demo_models {
+
+// In the init callback: loads the scene and the ground texture.
+void init(const std::string& dataDir);
+// Every process step while the part is shown.
+void process();
+// Every frame while the part is shown.
+void draw(int screenWidth, int screenHeight);
+
+}  // namespace demo_models
