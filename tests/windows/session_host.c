@@ -45,6 +45,8 @@ static void(__stdcall *End2D)(void);
 static void(__stdcall *DrawTexture2D_Simple)(uint32_t, int32_t, int32_t, int32_t, int32_t, uint8_t, uint8_t);
 static int32_t(__stdcall *PrintScreen)(const char*);
 static void(__stdcall *EngineVersion)(char*);
+static void(__stdcall *StartKeyboardTextInput)(void);
+static const char*(__stdcall *GetKeyboardText)(void);
 
 enum { kWidth = 320, kHeight = 240, kKey = 'K' };
 
@@ -58,6 +60,7 @@ static struct {
     TextureInfo info;
     HWND window;
     int keyPosted, keySeenDown;
+    char typed[64]; /* the typed text, as the engine gave it */
     unsigned char left[4], right[4]; /* pixels read back from the last frame */
     int screenshot;
     int timedOut;
@@ -82,6 +85,18 @@ static void __stdcall onTimer(void) { ++g.timerCalls; }
 static void __stdcall onProcess(void) {
     ++g.processes;
     if (g.processes == 1) AddTimer(onTimer, 40);
+    /* Typed characters arrive as UTF-16 and reach the engine in its code page
+     * (Windows-1251): Cyrillic Zhe is 0xC6; a character 1251 lacks is dropped. */
+    if (g.processes == 2 && g.window) {
+        StartKeyboardTextInput();
+        PostMessageW(g.window, WM_CHAR, 0x0416, 1);
+        PostMessageW(g.window, WM_CHAR, 0x4E2D, 1);
+        PostMessageW(g.window, WM_CHAR, 'a', 1);
+    }
+    if (g.processes > 2) {
+        strncpy(g.typed, GetKeyboardText(), sizeof g.typed - 1);
+        g.typed[sizeof g.typed - 1] = 0;
+    }
     /* A key press through the real message queue, as the system delivers it. */
     if (g.processes == 3 && g.window) {
         PostMessageA(g.window, WM_KEYDOWN, kKey, 1);
@@ -204,6 +219,8 @@ int main(int argc, char** argv) {
     BIND(DrawTexture2D_Simple);
     BIND(PrintScreen);
     BIND(EngineVersion);
+    BIND(StartKeyboardTextInput);
+    BIND(GetKeyboardText);
     /* A 32-bit host binds the same names: no "_Name@N" decoration. */
     check(GetProcAddress(lib, "_StartEngine@0") == NULL, "exports carry no stdcall decoration");
 
@@ -229,6 +246,12 @@ int main(int argc, char** argv) {
     check(g.timerCalls >= 3, "the host timer ran");
     check(g.window != NULL, "GetWindowHandle gave the window in init");
     check(g.keySeenDown, "a WM_KEYDOWN from the queue shows in IsKeyPressed");
+    printf("  typed:");
+    for (const char* t = g.typed; *t; ++t) printf(" %02X", (unsigned char)*t);
+    printf("\n");
+    /* The 'k' is the character TranslateMessage makes of the WM_KEYDOWN posted
+     * one step later, as the system does for a real key press. */
+    check(strcmp(g.typed, "\xC6" "ak") == 0, "typed UTF-16 characters arrive in code page 1251, after them the key's");
     check(g.texture != 0, "the texture loaded from the package");
     check(g.info.Texture == g.texture && g.info.Width == 16 && g.info.Height == 8, "the texture record is 16x8");
     printf("  read back left RGBA %d,%d,%d right %d,%d,%d\n", g.left[0], g.left[1], g.left[2], g.right[0], g.right[1],
