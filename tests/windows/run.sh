@@ -30,4 +30,7 @@ run() {  # name, then the program and its arguments
 mkdir -p "$work/session" && cp "$work/textures.qpk" "$work/session/"
 run session "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
 
+mkdir -p "$work/panel"
+run panel "$build/panel_host.exe" "$build/vornix.dll"
+
 exit $failed

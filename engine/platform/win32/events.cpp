@@ -33,11 +33,22 @@ bool charToCodePage(WPARAM wParam, uintptr_t* byte) {
     return true;
 }
 
-bool isAdoptedTimer(const MSG& msg) {
-    if (msg.message != WM_TIMER) return false;
-    const auto& timers = win32State().adoptedTimers;
-    return std::find(timers.begin(), timers.end(), std::make_pair(msg.hwnd, static_cast<uintptr_t>(msg.wParam))) !=
-           timers.end();
+bool anyAdoptedWindow() {
+    for (const Window* w : win32State().windows)
+        if (w->adopted) return true;
+    return false;
+}
+
+// The engine's timers on a host's window call back here from whichever loop
+// dispatches them (the host's, in panel mode); the engine takes them from its
+// queue of sent messages. Like WM_TIMER, a tick never queues up behind another.
+void CALLBACK adoptedTimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    Win32State& s = win32State();
+    if (!windowFromHwnd(hwnd)) return;
+    const Message m{hwnd, wm::TIMER, static_cast<uintptr_t>(id), 0};
+    for (const Message& waiting : s.sent)
+        if (waiting.window == m.window && waiting.message == m.message && waiting.wParam == m.wParam) return;
+    s.sent.push_back(m);
 }
 
 }  // namespace
@@ -69,6 +80,10 @@ bool peekMessage(Message* message) {
             s.sent.pop_front();
             return true;
         }
+        // A host that owns the window owns the message queue too: its loop
+        // dispatches, and the engine's timers reach the engine through
+        // adoptedTimerProc. Taking messages here would steal the host's.
+        if (anyAdoptedWindow()) return false;
         MSG msg;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
         if (msg.message == WM_QUIT || (msg.hwnd == nullptr && msg.message >= WM_USER)) {
@@ -76,16 +91,6 @@ bool peekMessage(Message* message) {
             return true;
         }
         Window* w = windowFromHwnd(msg.hwnd);
-        if (w && w->adopted) {
-            // The host's window: only the engine's own timers are the engine's.
-            if (isAdoptedTimer(msg)) {
-                *message = toMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-                return true;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-            continue;
-        }
         if (!w) {
             // Message boxes, the host's windows: theirs to handle.
             TranslateMessage(&msg);
@@ -116,7 +121,7 @@ void postMessage(const Message& message) {
 
 void setTimer(Window* window, uintptr_t id, uint32_t intervalMs) {
     if (!window) return;
-    SetTimer(window->hwnd, id, intervalMs, nullptr);
+    SetTimer(window->hwnd, id, intervalMs, window->adopted ? adoptedTimerProc : nullptr);
     if (window->adopted) {
         auto& timers = win32State().adoptedTimers;
         auto key = std::make_pair(window->hwnd, id);
