@@ -30,6 +30,17 @@ run() {  # name, then the program and its arguments
 mkdir -p "$work/session" && cp "$work/textures.qpk" "$work/session/"
 run session "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
 
+# Start-up fails on a missing GLU: the message box goes to standard error
+# (VORNIX_MESSAGEBOX=log), the log says the same.
+mkdir -p "$work/missing-glu"
+VORNIX_GLU_LIBRARY=glu-not-here.dll run missing-glu "$build/session_host.exe" "$build/vornix.dll" --missing-glu \
+  2> "$work/missing-glu.err"
+cat "$work/missing-glu.err" >&2
+if ! grep -q '^\[Error\] Unable to load the library "glu-not-here.dll"!' "$work/missing-glu.err"; then
+  echo "run.sh: missing-glu: no message box line on standard error" >&2
+  failed=1
+fi
+
 mkdir -p "$work/panel"
 run panel "$build/panel_host.exe" "$build/vornix.dll"
 

@@ -10,6 +10,9 @@
  * Usage (in an empty working directory that holds the package):
  *   session_host.exe PATH\vornix.dll PACKAGE ENTRY
  * The entry is a 16x8 image, its left half pure red and its right half pure blue.
+ *   session_host.exe PATH\vornix.dll --missing-glu
+ * expects start-up to fail on the GLU library VORNIX_GLU_LIBRARY names (which
+ * does not exist): StartEngine gives 0, no callback runs, the log says why.
  */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -187,7 +190,30 @@ static DWORD WINAPI watchdog(LPVOID arg) {
     return 0;
 }
 
+static int missingGlu(HMODULE lib) {
+    BIND(SetEngineInitParametrs);
+    BIND(RegProcedure);
+    BIND(StartEngine);
+    SetEngineInitParametrs(kWidth, kHeight, 32, 0, 0, 0, 0, 1);
+    RegProcedure(2, onInit);
+    RegProcedure(3, onQuit);
+    check(StartEngine() == 0, "StartEngine gives 0 when GLU cannot be loaded");
+    check(g.inits == 0, "the init callback did not run");
+    long size = 0;
+    char* log = readWhole("Vornix_Log.txt", &size);
+    check(log != NULL && strstr(log, "Unable to load the library \"glu-not-here.dll\"!") != NULL,
+          "the log names the library that failed");
+    free(log);
+    printf("%s: %d failure(s)\n", g_failures ? "FAIL" : "PASS", g_failures);
+    return g_failures ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && strcmp(argv[2], "--missing-glu") == 0) {
+        HMODULE lib = LoadLibraryA(argv[1]);
+        if (!lib) return 2;
+        return missingGlu(lib);
+    }
     if (argc != 4) {
         fprintf(stderr, "usage: session_host DLL PACKAGE ENTRY\n");
         return 2;
