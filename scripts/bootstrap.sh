@@ -18,6 +18,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   valgrind liblsan0
   iproute2
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
 )
 
 missing=()

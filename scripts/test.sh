@@ -37,6 +37,11 @@ bash scripts/with-display.sh bash -c '
   ctest --test-dir build --output-on-failure -LE unit -j1
 '
 
+if [ "${VX_SKIP_WINDOWS:-0}" != 1 ]; then
+  step "the Windows DLL: i686 checked statically, x86_64 run under wine64"
+  bash scripts/windows.sh
+fi
+
 if [ "${VX_SKIP_SANITIZERS:-0}" != 1 ]; then
   step "every suite again under AddressSanitizer and UndefinedBehaviorSanitizer"
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_LAUNCHER=ON "${launcher[@]}" >/dev/null

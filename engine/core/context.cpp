@@ -1,8 +1,8 @@
 #include "core/context.h"
 
-#include <fenv.h>
-
 #include <chrono>
+
+#include "platform/platform.h"
 
 namespace vx {
 
@@ -10,7 +10,7 @@ EngineContext::EngineContext()
     : random(static_cast<std::minstd_rand::result_type>(
           std::chrono::steady_clock::now().time_since_epoch().count())) {
     // Engine arithmetic relies on divisions by zero giving infinities, never traps.
-    fedisableexcept(FE_ALL_EXCEPT);
+    platform::maskFloatingPointExceptions();
 }
 
 EngineContext& engine() {

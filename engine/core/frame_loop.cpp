@@ -13,8 +13,10 @@
 namespace vx {
 
 uint32_t loopClockMs() {
-    unsigned __int128 ms = static_cast<unsigned __int128>(platform::performanceCounter()) * 1000u /
-                           platform::performanceFrequency();
+    // Whole seconds and the rest apart: counter * 1000 would overflow 64 bits,
+    // and 32-bit targets have no 128-bit integers.
+    const uint64_t count = platform::performanceCounter(), frequency = platform::performanceFrequency();
+    const uint64_t ms = count / frequency * 1000u + count % frequency * 1000u / frequency;
     return static_cast<uint32_t>(ms);
 }
 

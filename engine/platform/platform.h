@@ -145,6 +145,9 @@ uint64_t availablePhysicalMemory();
 uint64_t totalPhysicalMemory();
 // Binds the process to every processor the system reports as active.
 void useAllProcessors();
+// Masks every floating-point exception of the calling thread: a division by
+// zero gives an infinity or NaN, never a trap.
+void maskFloatingPointExceptions();
 
 // ---- Files and paths -----------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Clock, dynamic libraries and system information (POSIX and Linux).
 #include <cpuid.h>
 #include <dlfcn.h>
+#include <fenv.h>
 #include <sched.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -124,5 +125,11 @@ void useAllProcessors() {
     for (long i = 0; i < n && i < CPU_SETSIZE; ++i) CPU_SET(i, &set);
     sched_setaffinity(0, sizeof set, &set);  // a restricted container may refuse: that is fine
 }
+
+}  // namespace vx::platform
+
+namespace vx::platform {
+
+void maskFloatingPointExceptions() { fedisableexcept(FE_ALL_EXCEPT); }
 
 }  // namespace vx::platform

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The Windows build. Builds vornix.dll for 32-bit Windows (the product) and
+# checks it statically: it exports exactly the names of the public header,
+# undecorated, and imports only the system's DLLs. Then builds the 64-bit DLL
+# and the test hosts and runs them under wine64 on Xvfb (these machines cannot
+# run 32-bit code). Usage: scripts/windows.sh [build-dir-prefix]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+prefix=${1:-build-win}
+jobs=$(nproc)
+
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+build() {  # arch dir
+  cmake -S . -B "$2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$1.cmake" -DCMAKE_BUILD_TYPE=Release \
+    "${launcher[@]}" >/dev/null
+  cmake --build "$2" -j"$jobs"
+}
+
+# Exports of a DLL, one name a line, sorted.
+dll_exports() {
+  "$1" -p "$2" | awk '/^\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^\t\[/ {print $NF; next} t {t=0}' | sort
+}
+
+# DLLs a DLL imports, upper case, sorted.
+dll_imports() {
+  "$1" -p "$2" | awk '/DLL Name:/ {print toupper($3)}' | sort -u
+}
+
+echo "== i686 vornix.dll"
+build i686 "$prefix-i686"
+dll="$prefix-i686/vornix.dll"
+objdump=i686-w64-mingw32-objdump
+
+# The header's exports: every declaration "VX_API ... VX_CALL Name(".
+header_names=$(perl -0777 -ne 'print "$1\n" while /VX_API\s+[^;{]*?VX_CALL\s+(\w+)\s*\(/g' engine/include/vornix.h | sort -u)
+exported=$(dll_exports "$objdump" "$dll")
+[ "$(echo "$header_names" | wc -l)" -gt 80 ] || { echo "windows: too few exports found in vornix.h" >&2; exit 1; }
+if [ "$header_names" != "$exported" ]; then
+  echo "windows: vornix.dll exports differ from vornix.h (< header only, > DLL only):" >&2
+  diff <(echo "$header_names") <(echo "$exported") >&2 || true
+  exit 1
+fi
+echo "exports: $(echo "$exported" | wc -l) names, exactly the header's, undecorated"
+
+# Only the system's own DLLs: nothing of the compiler's runtime (libgcc,
+# libstdc++, libwinpthread) or of zlib may be needed beside the DLL.
+allowed='^(KERNEL32|USER32|GDI32|OPENGL32|GLU32|WINMM|WS2_32|WSOCK32|AVIFIL32|MSVFW32|OLE32|OLEAUT32|WINDOWSCODECS|DSOUND|ADVAPI32|SHELL32|IPHLPAPI|MSVCRT|UCRTBASE|API-MS-WIN-[A-Z0-9-]+)\.DLL$'
+imports=$(dll_imports "$objdump" "$dll")
+bad=$(echo "$imports" | grep -Ev "$allowed" || true)
+if [ -n "$bad" ]; then
+  echo "windows: vornix.dll imports non-system DLLs:" $bad >&2
+  exit 1
+fi
+echo "imports:" $imports
+
+echo "== x86_64 vornix.dll and the test hosts"
+build x86_64 "$prefix-x86_64"
+dll64="$prefix-x86_64/vornix.dll"
+bad=$(dll_imports x86_64-w64-mingw32-objdump "$dll64" | grep -Ev "$allowed" || true)
+[ -z "$bad" ] || { echo "windows: x86_64 vornix.dll imports non-system DLLs:" $bad >&2; exit 1; }
+
+echo "== under wine64"
+WINEPREFIX=$(mktemp -d /tmp/vornix-wine.XXXXXX)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" VORNIX_MESSAGEBOX=log
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-x86_64"
+echo "windows: all passed"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs the Windows hosts against the x86_64 vornix.dll under wine64. Needs an
+# X display (scripts/with-display.sh) and a WINEPREFIX; makes its fixtures
+# with ImageMagick and the project's package tool.
+# Usage: tests/windows/run.sh BUILD_DIR
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$1" && pwd)
+wine=${VX_WINE64:-/usr/lib/wine/wine64}
+qpk=${VX_QPK:-$root/build/qpk}
+[ -x "$qpk" ] || { echo "run.sh: the package tool $qpk is missing (build the Linux tree first)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/vornix-winhost.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# The texture: 16x8, left half red, right half blue, written by ImageMagick.
+convert -size 8x8 xc:'#FF0000' -size 8x8 xc:'#0000FF' +append -type TrueColor "$work/halves.tga"
+( cd "$work" && "$qpk" create textures.qpk halves.tga >/dev/null && rm halves.tga )
+
+failed=0
+run() {  # name, then the program and its arguments
+  local name=$1; shift
+  echo "-- $name"
+  if ! (cd "$work/$name" && timeout 180 "$wine" "$@"); then
+    echo "run.sh: $name FAILED" >&2
+    failed=1
+  fi
+}
+
+mkdir -p "$work/session" && cp "$work/textures.qpk" "$work/session/"
+run session "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
+
+# Start-up fails on a missing GLU: the message box goes to standard error
+# (VORNIX_MESSAGEBOX=log), the log says the same.
+mkdir -p "$work/missing-glu"
+VORNIX_GLU_LIBRARY=glu-not-here.dll run missing-glu "$build/session_host.exe" "$build/vornix.dll" --missing-glu \
+  2> "$work/missing-glu.err"
+cat "$work/missing-glu.err" >&2
+if ! grep -q '^\[Error\] Unable to load the library "glu-not-here.dll"!' "$work/missing-glu.err"; then
+  echo "run.sh: missing-glu: no message box line on standard error" >&2
+  failed=1
+fi
+
+mkdir -p "$work/panel"
+run panel "$build/panel_host.exe" "$build/vornix.dll"
+
+exit $failed
