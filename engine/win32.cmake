@@ -9,8 +9,6 @@ target_include_directories(vxplatform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE
 
 file(GLOB_RECURSE VX_ENGINE_SOURCES CONFIGURE_DEPENDS
   core/*.cpp util/*.cpp resources/*.cpp scene/*.cpp effects/*.cpp sound/*.cpp net/*.cpp)
-# JPEG decoding goes through the platform layer on Windows (libjpeg is not built for it here).
-list(REMOVE_ITEM VX_ENGINE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resources/jpg_reader.cpp)
 
 find_library(VX_ZLIB_STATIC NAMES libz.a REQUIRED)
 
@@ -31,4 +29,4 @@ set_target_properties(vornix PROPERTIES PREFIX "" OUTPUT_NAME vornix
 target_link_options(vornix PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-at -Wl,--enable-stdcall-fixup
   -Wl,--no-undefined)
 target_link_libraries(vornix PRIVATE vxplatform ${VX_ZLIB_STATIC}
-  opengl32 glu32 gdi32 user32 kernel32 winmm ws2_32)
+  opengl32 glu32 gdi32 user32 kernel32 winmm ws2_32 iphlpapi ole32 uuid vfw32)

@@ -70,4 +70,6 @@ WINEPREFIX=$(mktemp -d /tmp/vornix-wine.XXXXXX)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" VORNIX_MESSAGEBOX=log
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-x86_64"
+# The backend's sound, sockets, video files, JPEG and outline fonts on their own.
+bash scripts/with-display.sh bash tests/windows/backend_smoke.sh
 echo "windows: all passed"

@@ -1,17 +1,12 @@
 // 3D outline fonts through GDI: wglUseFontOutlinesA tessellates the glyphs
 // of a TrueType face into the current rendering context's display lists.
-#include <windows.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/win32/win32_state.h"
 
 namespace vx::platform {
-
-// The device context of an engine window, kept by the window code.
-HDC windowDeviceContext(Window* window);
 
 namespace {
 

@@ -38,8 +38,15 @@ void* libraryProc(void* library, const std::string& name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name.c_str()));
 }
 
-void freeLibrary(void* library) {
-    if (library) FreeLibrary(static_cast<HMODULE>(library));
+bool freeLibrary(void* library) { return library && FreeLibrary(static_cast<HMODULE>(library)); }
+
+std::string findLibraryFile(const std::string& path) {
+    if (!fileExists(path)) return "";
+    // A full path, so LoadLibrary takes this very file and never searches the
+    // system's library folders for one of the same name.
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH ? std::string(full, n) : path;
 }
 
 std::string lastLibraryError() {

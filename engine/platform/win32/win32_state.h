@@ -23,6 +23,9 @@ struct Window {
     bool adopted = false;
 };
 
+// The device context of an engine window (null for none).
+inline HDC windowDeviceContext(Window* window) { return window ? window->dc : nullptr; }
+
 struct GLContext {
     HGLRC rc = nullptr;
 };
