@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/gl.h"
+#include "effects/fonts3d.h"
 #include "effects/shaders.h"
 #include "resources/draw2d.h"
 #include "resources/fonts.h"
@@ -37,7 +38,7 @@ void teardownDrawingState() { vx::teardownDrawingState(); }
 void teardownRenderTargets() { vx::teardownRenderTargets(); }
 void teardownObjectStack() { vx::releaseObjectStack(); }
 void teardownAviTextures() {}
-void teardownFonts3D() {}
+void teardownFonts3D() { vx::freeAllFonts3D(); }
 void teardownScenes() {
     if (size_t n = engine().scenes.freeAll()) logLine(std::to_string(n) + " Scenes has been freed.");
 }

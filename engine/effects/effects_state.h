@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "effects/fonts3d.h"
 #include "effects/shader_table.h"
 
 namespace vx {
@@ -11,6 +12,7 @@ namespace vx {
 struct EffectsState {
     ShaderTable shaders;
     uint32_t shadowRenderAngle = 90;  // degrees, vertical, aspect 1: the light's field of view
+    Font3DTable fonts3d;
 };
 
 }  // namespace vx

@@ -703,6 +703,19 @@ VX_API void VX_CALL Get2DPos(int32_t* Result, float X, float Y, float Z);
 
 /* ---- Video textures, display lists and 3D fonts --------------------- */
 
+/* Starts recording the host's drawing into a new display list (not drawn meanwhile); returns its name. */
+VX_API uint32_t VX_CALL StartWriteToVideoMemory(void);
+/* Ends the recording. */
+VX_API void VX_CALL EndWriteToVideoMemory(void);
+/* Replays a display list. */
+VX_API void VX_CALL DrawFromVM(uint32_t List);
+/* Deletes a display list. */
+VX_API void VX_CALL FreeFromVideoMemory(uint32_t List);
+/* Makes 256 extruded glyphs (1 em high, 0.2 deep along -z) of a font face (or its substitute); returns the 3D font handle. */
+VX_API int32_t VX_CALL CreateFont3D(const char* FontName);
+/* Draws Text with a 3D font at the modelview origin, along +x, with object-linear texture coordinates. */
+VX_API void VX_CALL Write3D(int32_t Font, const char* Text);
+
 /* ---- Sound ---------------------------------------------------------- */
 
 /* Opens the default sound device; without one sound stays off (a later call tries again). */
