@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/gl.h"
+#include "effects/fonts3d.h"
 #include "effects/shaders.h"
 #include "resources/draw2d.h"
 #include "resources/fonts.h"
@@ -41,7 +42,7 @@ void teardownObjectStack() { vx::releaseObjectStack(); }
 void teardownAviTextures() {
     if (size_t n = engine().effects.videos.freeAll()) logLine(std::to_string(n) + " AVI textures has been freed.");
 }
-void teardownFonts3D() {}
+void teardownFonts3D() { vx::freeAllFonts3D(); }
 void teardownScenes() {
     if (size_t n = engine().scenes.freeAll()) logLine(std::to_string(n) + " Scenes has been freed.");
 }

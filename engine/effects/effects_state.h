@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "effects/fonts3d.h"
 #include "effects/shader_table.h"
 #include "effects/video_textures.h"
 
@@ -13,6 +14,7 @@ struct EffectsState {
     ShaderTable shaders;
     uint32_t shadowRenderAngle = 90;  // degrees, vertical, aspect 1: the light's field of view
     VideoTextures videos;
+    Font3DTable fonts3d;
 };
 
 }  // namespace vx

@@ -726,6 +726,18 @@ VX_API int32_t VX_CALL CreateAVITexture(const char* FileName);
 VX_API uint32_t VX_CALL SetAviTexture(int32_t Avi);
 /* Closes the video and deletes its texture; a freed or unknown handle is ignored. */
 VX_API void VX_CALL FreeAVITexture(int32_t Avi);
+/* Starts recording the host's drawing into a new display list (not drawn meanwhile); returns its name. */
+VX_API uint32_t VX_CALL StartWriteToVideoMemory(void);
+/* Ends the recording. */
+VX_API void VX_CALL EndWriteToVideoMemory(void);
+/* Replays a display list. */
+VX_API void VX_CALL DrawFromVM(uint32_t List);
+/* Deletes a display list. */
+VX_API void VX_CALL FreeFromVideoMemory(uint32_t List);
+/* Makes 256 extruded glyphs (1 em high, 0.2 deep along -z) of a font face (or its substitute); returns the 3D font handle. */
+VX_API int32_t VX_CALL CreateFont3D(const char* FontName);
+/* Draws Text with a 3D font at the modelview origin, along +x, with object-linear texture coordinates. */
+VX_API void VX_CALL Write3D(int32_t Font, const char* Text);
 
 /* ---- Sound ---------------------------------------------------------- */
 
