@@ -40,9 +40,12 @@ std::string convert(const std::string& text, UINT from, UINT to) {
 UINT engineCodePage() {
     const char* cp = std::getenv("VORNIX_CODEPAGE");
     if (!cp || !*cp) return 1251;
-    // "1252" or "CP1252"; a name the system does not know falls back to the default.
-    const char* digits = (std::strncmp(cp, "CP", 2) == 0 || std::strncmp(cp, "cp", 2) == 0) ? cp + 2 : cp;
-    if (std::strcmp(cp, "UTF-8") == 0 || std::strcmp(cp, "utf-8") == 0) return CP_UTF8;
+    // "1252", "CP1252" or "WINDOWS-1252" in any letter case; a name the
+    // system does not know falls back to the default.
+    if (_stricmp(cp, "UTF-8") == 0) return CP_UTF8;
+    const char* digits = cp;
+    for (const char* prefix : {"WINDOWS-", "CP"})
+        if (_strnicmp(digits, prefix, std::strlen(prefix)) == 0) digits += std::strlen(prefix);
     char* end = nullptr;
     unsigned long n = std::strtoul(digits, &end, 10);
     if (end == digits || *end || !IsValidCodePage(static_cast<UINT>(n))) return 1251;

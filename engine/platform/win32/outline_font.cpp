@@ -10,19 +10,6 @@ namespace vx::platform {
 
 namespace {
 
-// The engine's code page (VORNIX_CODEPAGE: "1251", "CP1251" or
-// "WINDOWS-1251"; 1251 when unset or not a number).
-UINT engineCodePage() {
-    const char* env = std::getenv("VORNIX_CODEPAGE");
-    if (!env || !*env) return 1251;
-    std::string text(env);
-    for (char& c : text) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    for (const char* prefix : {"WINDOWS-", "CP"})
-        if (text.rfind(prefix, 0) == 0) text.erase(0, std::char_traits<char>::length(prefix));
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return 1251;
-    return UINT(std::strtoul(text.c_str(), nullptr, 10));
-}
-
 // The character set whose glyphs the code page's bytes name: GDI reads the
 // 8-bit codes of wglUseFontOutlinesA in the selected font's character set.
 DWORD charsetOf(UINT codePage) {
