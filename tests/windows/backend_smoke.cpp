@@ -3,7 +3,7 @@
 // loopback audio mixer, video files (AVIFile) and, given "gl", outline fonts
 // on a WGL context (needs a display). Usage: backend_smoke <fixture dir> [gl].
 // Prints one line per failed check; exit code 0 when every check passed.
-#include <windows.h>
+#include "platform/win32/win32_state.h"
 #include <GL/gl.h>
 
 #include <cmath>
@@ -14,18 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-
 namespace vp = vx::platform;
 
-// The window code owns the engine window's device context; here the smoke
-// test's own window stands in for it.
+// The smoke test's own window stands in for the engine's.
 namespace {
 HDC testDc = nullptr;
 }
-namespace vx::platform {
-HDC windowDeviceContext(Window*) { return testDc; }
-}  // namespace vx::platform
 
 namespace {
 
@@ -286,7 +280,10 @@ void outlineFontChecks() {
     if (!context) return;
 
     const unsigned base = 1000;
-    CHECK(vp::compileOutlineFont(reinterpret_cast<vp::Window*>(window), "Arial", base, 0.2f));
+    vp::Window engineWindow;
+    engineWindow.hwnd = window;
+    engineWindow.dc = testDc;
+    CHECK(vp::compileOutlineFont(&engineWindow, "Arial", base, 0.2f));
     CHECK(glIsList(base + 'H') && glIsList(base + 255));
     glViewport(0, 0, 64, 64);
     glClearColor(0, 0, 0, 1);
