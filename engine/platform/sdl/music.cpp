@@ -26,6 +26,7 @@ extern "C" {
 #include <dlfcn.h>
 
 #include "platform/sdl/audio_internal.h"
+#include "platform/sdl/ffmpeg_input.h"
 
 namespace vx::platform {
 
@@ -35,26 +36,6 @@ constexpr int kBufferCount = 8;
 constexpr int kChunkFrames = 4096;  // about 0.1 s per buffer
 constexpr auto kIdleWait = std::chrono::milliseconds(10);
 constexpr auto kTopUpTimeout = std::chrono::seconds(5);
-
-// Every demuxer but those whose files name other files or addresses
-// (playlists, manifests, file patterns, scripts): a music file is read alone.
-const char* demuxerWhitelist() {
-    static const std::string list = [] {
-        static const char* const kFollowers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp", "rtp",
-                                                 "avisynth", "vapoursynth", "webm_dash_manifest"};
-        std::string names;
-        void* it = nullptr;
-        while (const AVInputFormat* f = av_demuxer_iterate(&it)) {
-            if (std::any_of(std::begin(kFollowers), std::end(kFollowers),
-                            [f](const char* name) { return std::strcmp(f->name, name) == 0; }))
-                continue;
-            if (!names.empty()) names += ',';
-            names += f->name;
-        }
-        return names;
-    }();
-    return list.c_str();
-}
 
 // One open file: demuxer, decoder and a converter to interleaved 16-bit PCM
 // of one or two channels at the decoder's own rate.
@@ -66,26 +47,14 @@ public:
     bool open(const std::string& path) {
         close();
         path_ = path;
-        // The file itself, by the file protocol only: a music file that is a
-        // playlist (concat, HLS, DASH, ...) must not make FFmpeg open other
-        // files or addresses, so every open after the first is refused.
-        url_ = "file:" + path;
-        fileOpened_ = false;
-        format_ = avformat_alloc_context();
+        // A music file that is a playlist (concat, HLS, DASH, ...) must not
+        // make FFmpeg open other files or addresses. A closed stream's thread
+        // gives up a slow open or read at once.
+        AVIOInterruptCB interrupt{};
+        interrupt.callback = [](void* abort) { return static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0; };
+        interrupt.opaque = const_cast<std::atomic<bool>*>(abort_);
+        format_ = openSingleFile(path, &input_, &interrupt);
         if (!format_) return false;
-        format_->opaque = this;
-        format_->io_open = openOnlyTheFile;
-        // A closed stream's thread gives up a slow open or read at once.
-        format_->interrupt_callback.callback = [](void* abort) {
-            return static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
-        };
-        format_->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(abort_);
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        av_dict_set(&options, "format_whitelist", demuxerWhitelist(), 0);
-        const int opened = avformat_open_input(&format_, url_.c_str(), nullptr, &options);  // frees format_ on failure
-        av_dict_free(&options);
-        if (opened != 0) return false;
         if (avformat_find_stream_info(format_, nullptr) < 0) return close(), false;
         const AVCodec* codec = nullptr;
         stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -148,19 +117,6 @@ public:
     int64_t lengthMs() const override { return lengthMs_; }
 
 private:
-    static int openOnlyTheFile(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
-                               AVDictionary** options) {
-        auto* self = static_cast<Decoder*>(s->opaque);
-        if (!self || self->fileOpened_ || (flags & AVIO_FLAG_WRITE) || self->url_ != url) return AVERROR(EPERM);
-        self->fileOpened_ = true;
-        AVDictionary* fileOptions = nullptr;
-        if (options) av_dict_copy(&fileOptions, *options, 0);
-        av_dict_set(&fileOptions, "protocol_whitelist", "file", 0);
-        const int r = avio_open2(pb, url, flags, &s->interrupt_callback, &fileOptions);
-        av_dict_free(&fileOptions);
-        return r;
-    }
-
     void feedPacket() {
         for (;;) {
             if (av_read_frame(format_, packet_) < 0) {
@@ -232,8 +188,7 @@ private:
 
     const std::atomic<bool>* abort_;
     std::string path_;
-    std::string url_;
-    bool fileOpened_ = false;
+    SingleFileInput input_;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     SwrContext* resampler_ = nullptr;

@@ -16,6 +16,7 @@ extern "C" {
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl/ffmpeg_input.h"
 
 namespace vx::platform {
 
@@ -28,26 +29,6 @@ constexpr int kMaxSide = 16384;
 // A jump forward by more than this many frames seeks to the nearest key
 // frame before the wanted one instead of decoding everything in between.
 constexpr int32_t kSeekAheadFrames = 48;
-
-// Every demuxer but those whose files name other files or addresses
-// (playlists, manifests, file patterns, scripts): a video file is read alone.
-const char* demuxerWhitelist() {
-    static const std::string list = [] {
-        static const char* const kFollowers[] = {"concat", "hls", "dash", "imf", "image2", "sdp", "rtsp", "rtp",
-                                                 "avisynth", "vapoursynth", "webm_dash_manifest"};
-        std::string names;
-        void* it = nullptr;
-        while (const AVInputFormat* f = av_demuxer_iterate(&it)) {
-            if (std::any_of(std::begin(kFollowers), std::end(kFollowers),
-                            [f](const char* name) { return std::strcmp(f->name, name) == 0; }))
-                continue;
-            if (!names.empty()) names += ',';
-            names += f->name;
-        }
-        return names;
-    }();
-    return list.c_str();
-}
 
 bool validRate(AVRational r) { return r.num > 0 && r.den > 0; }
 
@@ -62,8 +43,7 @@ struct VideoFile {
     SwsContext* scaler = nullptr;
     uint8_t* rgbPlanes[4] = {};  // the converted frame, rows aligned for swscale
     int rgbStrides[4] = {};
-    std::string url;
-    bool fileOpened = false;
+    SingleFileInput input;
     int stream = -1;
     int width = 0, height = 0;
     AVRational frameRate{25, 1};  // frames per second
@@ -87,33 +67,11 @@ struct VideoFile {
         avformat_close_input(&format);
     }
 
-    // The file itself, by the file protocol only: a container that names
-    // other files or addresses must not make FFmpeg open them.
-    static int openOnlyTheFile(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
-                               AVDictionary** options) {
-        auto* self = static_cast<VideoFile*>(s->opaque);
-        if (!self || self->fileOpened || (flags & AVIO_FLAG_WRITE) || self->url != url) return AVERROR(EPERM);
-        self->fileOpened = true;
-        AVDictionary* fileOptions = nullptr;
-        if (options) av_dict_copy(&fileOptions, *options, 0);
-        av_dict_set(&fileOptions, "protocol_whitelist", "file", 0);
-        const int r = avio_open2(pb, url, flags, &s->interrupt_callback, &fileOptions);
-        av_dict_free(&fileOptions);
-        return r;
-    }
-
     bool open(const std::string& path, std::string* error) {
-        url = "file:" + path;
-        format = avformat_alloc_context();
-        if (!format) return fail(error, "out of memory");
-        format->opaque = this;
-        format->io_open = openOnlyTheFile;
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        av_dict_set(&options, "format_whitelist", demuxerWhitelist(), 0);
-        const int opened = avformat_open_input(&format, url.c_str(), nullptr, &options);  // frees format on failure
-        av_dict_free(&options);
-        if (opened != 0) return fail(error, "not a file FFmpeg can read");
+        // A container that names other files or addresses must not make
+        // FFmpeg open them.
+        format = openSingleFile(path, &input);
+        if (!format) return fail(error, "not a file FFmpeg can read");
         if (avformat_find_stream_info(format, nullptr) < 0) return fail(error, "no stream information");
         // The first video stream, as AVIStreamOpenFromFile with "vids" and
         // number 0 takes it; a still picture attached to a sound file is not one.
