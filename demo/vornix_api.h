@@ -86,7 +86,14 @@
     X(void, EndDrawingProjectedScene)                                                                         \
     X(void, DisableProjector)                                                                                 \
     X(void, DeactiveFog)                                                                                      \
-    X(void, TextureParametrs, uint32_t, uint8_t)
+    X(void, TextureParametrs, uint32_t, uint8_t)                                                              \
+    X(void, Scale3D, float)                                                                                   \
+    X(int32_t, CreateAVITexture, const char*)                                                                 \
+    X(uint32_t, SetAviTexture, int32_t)                                                                       \
+    X(int32_t, CreateFont3D, const char*)                                                                     \
+    X(void, Write3D, int32_t, const char*)                                                                    \
+    X(const char*, LoadPlugin, const char*, void*)                                                            \
+    X(void, FreePlugin, const char*)
 
 struct VornixApi {
     void* library = nullptr;

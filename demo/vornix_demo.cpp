@@ -1,10 +1,11 @@
 // The demo host: loads libvornix and binds its exports by name at run time,
-// as the simulator does. Three parts, switched with the keys 1, 2 and 3:
+// as the simulator does. Four parts, switched with the keys 1 to 4:
 //   1  a lit, fogged, textured little yard with billboards under a 2D
 //      overlay, its textures and horn read from a package, with music;
 //   2  a scene of placed models from the demo's packages, drawn with frustum
 //      culling, with a trolley and a camera that stop at objects (demo_models);
-//   3  shadows from a shadow map and a projected headlight (demo_effects).
+//   3  shadows from a shadow map and a projected headlight (demo_effects);
+//   4  a video on a turning cube, 3D text and the water plug-in (demo_media).
 // With --view FILE it is a viewer for a KMD model or a scene (demo_viewer).
 //
 //   vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot] [--view FILE]
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "demo_effects.h"
+#include "demo_media.h"
 #include "demo_models.h"
 #include "demo_text.h"
 #include "demo_viewer.h"
@@ -36,8 +38,8 @@ std::string viewFile;  // --view: the viewer instead of the parts
 int framesWanted = 0;
 bool screenshotWanted = false;
 
-enum class Part { Yard, Models, Effects };
-constexpr int kParts = 3;
+enum class Part { Yard, Models, Effects, Media };
+constexpr int kParts = 4;
 Part part = Part::Yard;
 
 struct Demo {
@@ -69,6 +71,7 @@ void VX_CALL onInit() {
     }
     demo_models::init(dataDir);
     demo_effects::init(dataDir);
+    demo_media::init(dataDir);
     demo.ground = loadTexture("checker.bmp", -1);
     demo.crate = loadTexture("rails.bmp", 0xFF00FF);  // magenta is see-through
     demo.sky = loadTexture("sky.jpg", -1);
@@ -86,6 +89,15 @@ void soundHorn() {
     vx.PlaySample(demo.horn);
 }
 
+// The media part's plug-in joins the frame only while the part is shown.
+void showPart(Part shown) {
+    static Part current = Part::Yard;
+    if (shown == current) return;
+    if (current == Part::Media) demo_media::leave();
+    if (shown == Part::Media) demo_media::enter();
+    current = shown;
+}
+
 void VX_CALL onProcess() {
     ++demo.steps;
     if (vx.IsKeyPressed(kEscape)) vx.QuitEngine();
@@ -97,6 +109,12 @@ void VX_CALL onProcess() {
     if (vx.IsKeyPressed('1')) part = Part::Yard;
     if (vx.IsKeyPressed('2')) part = Part::Models;
     if (vx.IsKeyPressed('3')) part = Part::Effects;
+    if (vx.IsKeyPressed('4')) part = Part::Media;
+    showPart(part);
+    if (part == Part::Media) {
+        demo_media::process();
+        return;
+    }
     if (part == Part::Models) {
         demo_models::process();
         return;
@@ -179,6 +197,7 @@ void drawOverlay() {
 void tourHeadless() {
     if (framesWanted <= 0 || !viewFile.empty()) return;
     part = static_cast<Part>(std::min(kParts - 1, (demo.framesDrawn - 1) * kParts / framesWanted));
+    showPart(part);
 }
 
 // The last frame of each part's share (or of the run) gets its screenshot.
@@ -199,6 +218,8 @@ void VX_CALL onDraw() {
         demo_models::draw(w, h);
     } else if (part == Part::Effects) {
         demo_effects::draw(w, h);
+    } else if (part == Part::Media) {
+        demo_media::draw(w, h);
     } else {
         drawWorld();
         drawOverlay();

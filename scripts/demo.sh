@@ -8,9 +8,12 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/bootstrap.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target vornix vornix_demo make_demo_data
+cmake --build build -j"$(nproc)" --target vornix vornix_demo make_demo_data water_plugin
 mkdir -p out/demo/data
 build/make_demo_data out/demo/data
+# The example plug-in the demo loads as "plugins\water.dll".
+mkdir -p out/demo/plugins
+cp build/plugins/water.so out/demo/plugins/
 cd out/demo
 args=("$@")
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then

@@ -20,6 +20,9 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "demo_models.h"
 #include "demo_sounds.h"
@@ -165,6 +168,24 @@ std::string signTga() {
     return s;
 }
 
+// The demo's video: four seconds of FFmpeg's test pattern, written by the
+// ffmpeg command (run without a shell; the folder is an argument) to a
+// temporary name, then renamed, so a failed run leaves no half file.
+bool writeDemoVideo(const std::string& dir) {
+    const std::string path = dir + "/demo_video.avi", temporary = dir + "/demo_video.tmp.avi";
+    const char* argv[] = {"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                          "testsrc=size=256x256:rate=25:duration=4", "-c:v", "mpeg4", "-q:v", "4",
+                          temporary.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,7 +225,11 @@ int main(int argc, char** argv) {
         std::cerr << "make_demo_data: cannot write the models into " << dir << "\n";
         return 1;
     }
+    if (!writeDemoVideo(dir)) {
+        std::cerr << "make_demo_data: cannot write " << dir << "/demo_video.avi with the ffmpeg command\n";
+        return 1;
+    }
     std::cout << "make_demo_data: " << entries.size() << " textures and demo_textures.qpk, demo_sounds.qpk and "
-              << "music.wav, " << models.size() << " models in demo_models.qpk and demo_scene.txt in " << dir << "\n";
+              << "music.wav, " << models.size() << " models in demo_models.qpk, demo_scene.txt and demo_video.avi in " << dir << "\n";
     return 0;
 }
