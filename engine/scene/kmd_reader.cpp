@@ -17,24 +17,31 @@ bool countFits(int32_t count, int perRecord, const TextReader& in) {
 }
 
 KmdError readVec3s(TextReader& in, int32_t count, std::vector<Vec3>* out) {
-    out->resize(size_t(count));
-    for (Vec3& v : *out) {
+    // Filled as read: no zeroing of arrays about to be overwritten.
+    out->clear();
+    out->reserve(size_t(count));
+    for (int32_t k = 0; k < count; ++k) {
+        Vec3 v;
         if (!in.readFloat(&v[0]) || !in.readFloat(&v[1]) || !in.readFloat(&v[2])) return KmdError::BadNumber;
         in.skipRestOfLine();
+        out->push_back(v);
     }
     return KmdError::None;
 }
 
 // 1-based indices in the file, 0-based in memory, each below `limit`.
 KmdError readFaces(TextReader& in, int32_t count, int32_t limit, KmdError outside, std::vector<Face>* out) {
-    out->resize(size_t(count));
-    for (Face& f : *out) {
+    out->clear();
+    out->reserve(size_t(count));
+    for (int32_t k = 0; k < count; ++k) {
+        Face f;
         for (int32_t& i : f) {
             if (!in.readInt(&i)) return KmdError::BadNumber;
             if (i < 1 || i > limit) return outside;
             --i;
         }
         in.skipRestOfLine();
+        out->push_back(f);
     }
     return KmdError::None;
 }
@@ -47,9 +54,9 @@ KmdError readTextureSection(TextReader& in, TGLMultyMesh* model) {
     if (!countFits(nv, 3, in) || !countFits(nf, 3, in)) return KmdError::BadCount;
     model->NumTexVerts = nv;
     model->NumTexFaces = nf;
-    model->TexVerts.assign(size_t(nv), Vec3{});
-    model->TexFaces.assign(size_t(nf), Face{});
     if (in.readLine() != "Texture vertices:") {
+        model->TexVerts.assign(size_t(nv), Vec3{});
+        model->TexFaces.assign(size_t(nf), Face{});
         model->HasTexture = false;
         return KmdError::None;
     }
@@ -65,14 +72,7 @@ KmdError readTextureSection(TextReader& in, TGLMultyMesh* model) {
 // never comes.
 KmdError readFrame(TextReader& in, bool invertNormals, TGLMultyMesh* model, std::string_view* lastLine) {
     *lastLine = {};
-    for (;;) {
-        if (in.atEnd()) {
-            *lastLine = {};
-            return KmdError::None;
-        }
-        *lastLine = in.readLine();
-        if (*lastLine == "numverts numfaces") break;
-    }
+    if (in.seekLine({"numverts numfaces"}).empty()) return KmdError::None;
     auto mesh = std::make_unique<TGLMesh>();
     mesh->Owner = model;
     int32_t nv = 0, nf = 0;
@@ -86,18 +86,19 @@ KmdError readFrame(TextReader& in, bool invertNormals, TGLMultyMesh* model, std:
     if (KmdError e = readVec3s(in, nv, &mesh->Vertices); e != KmdError::None) return e;
     in.skipLines(2);
     if (KmdError e = readFaces(in, nf, nv, KmdError::FaceIndex, &mesh->Faces); e != KmdError::None) return e;
-    computeFaceNormals(mesh.get(), invertNormals);
     in.skipLines(1);
     *lastLine = in.readLine();
-    if (*lastLine == "Smooth normals:") {
+    const bool givenNormals = *lastLine == "Smooth normals:";
+    sumFaceVectors(mesh.get(), *model, invertNormals, !givenNormals, model->HasTexture);
+    if (givenNormals) {
         if (!countFits(nv, 3, in)) return KmdError::BadCount;
         if (KmdError e = readVec3s(in, nv, &mesh->Normals); e != KmdError::None) return e;
     } else {
-        computeSmoothNormals(mesh.get());
+        finishSmoothNormals(mesh.get());
     }
     computeSizes(mesh.get());
     if (model->HasTexture)
-        computeTangentSpace(mesh.get(), *model);
+        finishTangentSpace(mesh.get());
     else
         mesh->Tangents.assign(1, TTangentSpace{});
     model->Frames.push_back(std::move(mesh));
@@ -157,13 +158,12 @@ const char* kmdErrorText(KmdError e) {
 KmdError readKmd(std::string_view text, bool invertNormals, TGLMultyMesh* model) {
     {
         TextReader in(text);
-        while (!in.atEnd())
-            if (in.readLine() == "New Texture:")
-                if (KmdError e = readTextureSection(in, model); e != KmdError::None) return e;
+        while (!in.seekLine({"New Texture:"}).empty())
+            if (KmdError e = readTextureSection(in, model); e != KmdError::None) return e;
     }
     TextReader in(text);
     while (!in.atEnd()) {
-        std::string_view line = in.readLine();
+        std::string_view line = in.seekLine({"New object", "Material:"});
         if (line == "New object") {
             if (KmdError e = readFrame(in, invertNormals, model, &line); e != KmdError::None) return e;
         }

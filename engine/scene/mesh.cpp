@@ -67,33 +67,6 @@ std::array<float, 2> TGLMultyMesh::texVertex(int32_t k) const {
     return {TexVerts[size_t(k)][0], TexVerts[size_t(k)][1]};
 }
 
-void computeFaceNormals(TGLMesh* mesh, bool invert) {
-    mesh->FaceNormals.resize(mesh->Faces.size());
-    for (size_t f = 0; f < mesh->Faces.size(); ++f) {
-        const Face& face = mesh->Faces[f];
-        const Vec3& a = mesh->Vertices[size_t(face[0])];
-        const Vec3& b = mesh->Vertices[size_t(face[1])];
-        const Vec3& c = mesh->Vertices[size_t(face[2])];
-        Vec3 n = normalised(cross(sub(a, b), sub(b, c)));
-        if (invert) n = {-n[0], -n[1], -n[2]};
-        mesh->FaceNormals[f] = n;
-    }
-}
-
-void computeSmoothNormals(TGLMesh* mesh) {
-    mesh->Normals.assign(mesh->Vertices.size(), Vec3{0.0f, 0.0f, 0.0f});
-    for (size_t f = 0; f < mesh->Faces.size(); ++f) {
-        const Vec3& n = mesh->FaceNormals[f];
-        for (int32_t v : mesh->Faces[f]) {
-            Vec3& sum = mesh->Normals[size_t(v)];
-            sum[0] += n[0];
-            sum[1] += n[1];
-            sum[2] += n[2];
-        }
-    }
-    for (Vec3& n : mesh->Normals) n = normalised(n);
-}
-
 void computeSizes(TGLMesh* mesh) {
     Vec3 lo{0.0f, 0.0f, 0.0f}, hi{0.0f, 0.0f, 0.0f};
     for (const Vec3& v : mesh->Vertices)
@@ -109,17 +82,33 @@ void computeSizes(TGLMesh* mesh) {
     mesh->InvMaxCoord = 1.0f / largest;
 }
 
-void computeTangentSpace(TGLMesh* mesh, const TGLMultyMesh& model) {
+// Normals and tangent sums in one pass: the faces and the vertices they
+// name are read once, and every sum adds in face order as separate passes
+// would.
+void sumFaceVectors(TGLMesh* mesh, const TGLMultyMesh& model, bool invert, bool sumNormals, bool sumTangents) {
     const size_t nv = mesh->Vertices.size();
-    // The per-vertex sums S and T are kept in the records' Tangent and
-    // Binormal until each vertex is finished: no scratch arrays.
-    mesh->Tangents.assign(nv, TTangentSpace{});
-    TTangentSpace* ts = mesh->Tangents.data();
+    mesh->FaceNormals.resize(mesh->Faces.size());
+    if (sumNormals) mesh->Normals.assign(nv, Vec3{0.0f, 0.0f, 0.0f});
+    if (sumTangents) mesh->Tangents.assign(nv, TTangentSpace{});
     const Vec3* pos = mesh->Vertices.data();
-    for (const Face& face : mesh->Faces) {
+    Vec3* normals = mesh->Normals.data();
+    TTangentSpace* ts = mesh->Tangents.data();
+    for (size_t f = 0; f < mesh->Faces.size(); ++f) {
+        const Face& face = mesh->Faces[f];
         const Vec3& p1 = pos[size_t(face[0])];
         const Vec3& p2 = pos[size_t(face[1])];
         const Vec3& p3 = pos[size_t(face[2])];
+        Vec3 n = normalised(cross(sub(p1, p2), sub(p2, p3)));
+        if (invert) n = {-n[0], -n[1], -n[2]};
+        mesh->FaceNormals[f] = n;
+        if (sumNormals)
+            for (int32_t v : face) {
+                Vec3& sum = normals[size_t(v)];
+                sum[0] += n[0];
+                sum[1] += n[1];
+                sum[2] += n[2];
+            }
+        if (!sumTangents) continue;
         const auto t1 = model.texVertex(face[0]);
         const auto t2 = model.texVertex(face[1]);
         const auto t3 = model.texVertex(face[2]);
@@ -142,7 +131,15 @@ void computeTangentSpace(TGLMesh* mesh, const TGLMultyMesh& model) {
             }
         }
     }
-    for (size_t v = 0; v < nv; ++v) {
+}
+
+void finishSmoothNormals(TGLMesh* mesh) {
+    for (Vec3& n : mesh->Normals) n = normalised(n);
+}
+
+void finishTangentSpace(TGLMesh* mesh) {
+    TTangentSpace* ts = mesh->Tangents.data();
+    for (size_t v = 0; v < mesh->Tangents.size(); ++v) {
         const Vec3& n = mesh->Normals[v];
         const Vec3 s{ts[v].Tangent[0], ts[v].Tangent[1], ts[v].Tangent[2]};
         const Vec3 tsum{ts[v].Binormal[0], ts[v].Binormal[1], ts[v].Binormal[2]};

@@ -74,17 +74,20 @@ struct TGLMultyMesh {
     std::array<float, 2> texVertex(int32_t k) const;
 };
 
-// Unit normal of each face, (A - B) x (B - C); negated when invert is set.
-// A degenerate face gets a zero normal.
-void computeFaceNormals(TGLMesh* mesh, bool invert);
-// Per vertex: the normalised sum of the face normals of its faces; zero for
-// a vertex of no face.
-void computeSmoothNormals(TGLMesh* mesh);
+// One pass over the faces. Always: the unit normal of each face,
+// (A - B) x (B - C), negated when invert is set (a degenerate face gets a
+// zero normal). With sumNormals: per vertex the sum of its faces' normals
+// into Normals, for finishSmoothNormals. With sumTangents: per vertex the
+// sums of the faces' texture-space directions into Tangents (S into
+// Tangent, T into Binormal), for finishTangentSpace; the model's texture
+// vertex k goes with geometric vertex k.
+void sumFaceVectors(TGLMesh* mesh, const TGLMultyMesh& model, bool invert, bool sumNormals, bool sumTangents);
+// Normalises the summed normals: zero for a vertex of no face.
+void finishSmoothNormals(TGLMesh* mesh);
+// Binormal, tangent and handedness per vertex from the sums and the normals.
+void finishTangentSpace(TGLMesh* mesh);
 // Size, InvMaxCoord and InvMaxAxis.
 void computeSizes(TGLMesh* mesh);
-// Binormal, tangent and handedness per vertex from the model's texture
-// vertices (texture vertex k for geometric vertex k).
-void computeTangentSpace(TGLMesh* mesh, const TGLMultyMesh& model);
 
 }  // namespace vx
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "scene/decimal.h"
+
 namespace vx {
 
 void dropCarriageReturns(std::string* text) {
@@ -48,8 +50,71 @@ void TextReader::skipLines(int n) {
 void TextReader::skipRestOfLine() {
     if (atEnd()) return;
     const char* base = text_.data() + pos_;
+    // A record usually ends its line.
+    if (base[0] == '\n') {
+        ++pos_;
+        return;
+    }
+    if (base[0] == '\r' && pos_ + 1 < text_.size() && base[1] == '\n') {
+        pos_ += 2;
+        return;
+    }
     const void* nl = std::memchr(base, '\n', text_.size() - pos_);
     pos_ = nl ? size_t(static_cast<const char*>(nl) - text_.data()) + 1 : text_.size();
+}
+
+size_t TextReader::nextLetter(char letter, size_t from) {
+    for (LetterHit& hit : letterHits_) {
+        if (hit.letter != letter) continue;
+        // Still the first one at or after `from` while `from` has not passed it.
+        if (hit.at == std::string_view::npos || hit.at >= from) return hit.at;
+        const void* p = std::memchr(text_.data() + from, letter, text_.size() - from);
+        hit.at = p ? size_t(static_cast<const char*>(p) - text_.data()) : std::string_view::npos;
+        return hit.at;
+    }
+    const void* p = from < text_.size() ? std::memchr(text_.data() + from, letter, text_.size() - from) : nullptr;
+    letterHits_.push_back({letter, p ? size_t(static_cast<const char*>(p) - text_.data()) : std::string_view::npos});
+    return letterHits_.back().at;
+}
+
+// Whether the line around the keyword's first letter at `at` reads as the
+// keyword: only CRs before it back to the line's start (or the reader's
+// position), the keyword with any CRs between its letters, then only CRs to
+// the line's end.
+bool TextReader::isKeywordLine(size_t at, std::string_view keyword) const {
+    const char* t = text_.data();
+    const size_t n = text_.size();
+    size_t start = at;
+    while (start > pos_ && t[start - 1] == '\r') --start;
+    if (start > pos_ && t[start - 1] != '\n') return false;
+    size_t p = at;
+    for (char c : keyword) {
+        while (p < n && t[p] == '\r') ++p;
+        if (p == n || t[p] != c) return false;
+        ++p;
+    }
+    while (p < n && t[p] == '\r') ++p;
+    return p == n || t[p] == '\n';
+}
+
+// Keyword lines are found by their first letters, which the numbers
+// between them never hold: whole sections of numbers pass in one search.
+std::string_view TextReader::seekLine(std::initializer_list<std::string_view> keywords) {
+    size_t from = pos_;
+    while (from < text_.size()) {
+        size_t best = std::string_view::npos;
+        for (std::string_view k : keywords) best = std::min(best, nextLetter(k[0], from));
+        if (best == std::string_view::npos) break;
+        for (std::string_view k : keywords) {
+            if (k[0] != text_[best] || !isKeywordLine(best, k)) continue;
+            const void* nl = std::memchr(text_.data() + best, '\n', text_.size() - best);
+            pos_ = nl ? size_t(static_cast<const char*>(nl) - text_.data()) + 1 : text_.size();
+            return k;
+        }
+        from = best + 1;
+    }
+    pos_ = text_.size();
+    return {};
 }
 
 std::string_view TextReader::nextToken() {
@@ -121,6 +186,10 @@ bool TextReader::readInt(int32_t* out) {
     const char* p = tokenStart();
     const char* end = text_.data() + text_.size();
     if (p < end && *p == '+' && p + 1 < end && p[1] != '-' && p[1] != '+') ++p;
+    if (const char* q = parseShortInt(p, end, out); q && endsToken(q)) {
+        pos_ = size_t(q - text_.data());
+        return true;
+    }
     auto [ptr, ec] = std::from_chars(p, end, *out);
     if (ec == std::errc() && ptr != p && endsToken(ptr)) {
         pos_ = size_t(ptr - text_.data());
@@ -136,6 +205,10 @@ bool TextReader::readFloat(float* out) {
     // Decimal only: from_chars would also take "inf" and "nan".
     const char* first = (p < end && *p == '-') ? p + 1 : p;
     if (first < end && ((*first >= '0' && *first <= '9') || *first == '.')) {
+        if (const char* q = parseShortFloat(p, end, out); q && endsToken(q)) {
+            pos_ = size_t(q - text_.data());
+            return true;
+        }
         auto [ptr, ec] = std::from_chars(p, end, *out, std::chars_format::general);
         if (ec == std::errc() && endsToken(ptr)) {
             pos_ = size_t(ptr - text_.data());

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
@@ -25,6 +27,11 @@ public:
     std::string_view readLine();
     // Skips n lines.
     void skipLines(int n);
+    // Moves past the next line that reads as one of the keywords (carriage
+    // returns dropped, as readLine would give it) and returns that keyword;
+    // empty, at the end, when none follows. Keywords are not empty and do
+    // not start with a CR.
+    std::string_view seekLine(std::initializer_list<std::string_view> keywords);
     // One number token. False when the text ends first or the token is not a
     // whole decimal number of the type (out of range included).
     bool readInt(int32_t* out);
@@ -48,6 +55,16 @@ private:
     std::string_view text_;
     size_t pos_ = 0;
     std::string lineScratch_, tokenScratch_;
+    // Where a keyword's first letter next stands (at or after the position
+    // it was looked for from; npos: nowhere), so that no stretch of text is
+    // searched twice for the same letter.
+    struct LetterHit {
+        char letter;
+        size_t at;
+    };
+    std::vector<LetterHit> letterHits_;
+    size_t nextLetter(char letter, size_t from);
+    bool isKeywordLine(size_t at, std::string_view keyword) const;
 };
 
 }  // namespace vx
