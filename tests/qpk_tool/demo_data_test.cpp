@@ -232,10 +232,16 @@ TEST(DemoDataTest, FontsAreTheFontMakersForTheDemosCodePage) {
 }
 
 // The tune as Ogg Vorbis (the music player decodes it through FFmpeg):
-// what ffprobe finds in the file.
+// what ffprobe finds in the file. The folder's name looks to ffmpeg like an
+// option and a protocol, and is still taken as a folder.
 TEST(DemoDataTest, MusicAlsoComesAsOggVorbis) {
     vx::test::WorkDir dir;
-    ASSERT_EQ(generate(".").exitCode, 0);
+    std::filesystem::create_directories(dir.path("-pipe:data"));
+    const Generated g = generate("-pipe:data");
+    ASSERT_EQ(g.exitCode, 0) << g.errors;
+    EXPECT_EQ(g.errors, "");
+    std::filesystem::current_path(dir.path("-pipe:data"));
+    EXPECT_TRUE(std::filesystem::exists("demo_video.avi"));
     EXPECT_EQ(vx::test::readFileBytes("music.ogg").substr(0, 4), "OggS");
     FILE* p = popen("ffprobe -v error -show_entries stream=codec_name,channels,sample_rate:format=duration "
                     "-of default=noprint_wrappers=1 music.ogg",

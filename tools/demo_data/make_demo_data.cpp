@@ -1,9 +1,19 @@
-// make_demo_data OUTDIR: draws the demo's sample textures and writes them
-// into OUTDIR, each as a loose file and together in "demo_textures.qpk"; and
-// its sounds: "horn.wav" in "demo_sounds.qpk", and the tune "music.wav";
-// and its models: KMD files in "demo_models.qpk" (the flag also loose, for
-// the viewer) placed by the scene file "demo_scene.txt".
+// make_demo_data OUTDIR: writes the demo's sample data into OUTDIR, each
+// file whole or not at all:
+//   - its textures, each as a loose file and together in "demo_textures.qpk";
+//   - its sounds: "horn.wav" in "demo_sounds.qpk", and the tune "music.wav";
+//   - its models in "demo_models.qpk" (the flag also loose as "flag.kmd", for
+//     the viewer), placed by the scene file "demo_scene.txt": the crate, the
+//     tower and the locomotive drawn as Wavefront OBJ with an MTL material
+//     and converted by the OBJ converter, the flag written as KMD;
+//   - its bitmap fonts "demo_sans24.fnt" and "demo_sans14.fnt" (DejaVu Sans
+//     at 24 and 14 pixels, Windows-1251), made by the font maker's code;
+//   - with the ffmpeg command: the video "demo_video.avi" and "music.ogg",
+//     the tune as Ogg Vorbis. Without the command these two are skipped with
+//     a warning and the run still succeeds; any other failure (a failing
+//     ffmpeg command too) fails it, with a message.
 //
+// The textures:
 //   checker.bmp   64 x 64, 8-bit palette, bottom-up rows
 //   rails.bmp     128 x 64, 24-bit; magenta (0x00FF00FF) marks see-through parts
 //   sky.jpg       256 x 128, a JPG gradient with clouds
@@ -18,8 +28,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -178,11 +188,12 @@ enum class Ran { Done, NoCommand, Failed };
 // Runs the ffmpeg command (without a shell: the folder is an argument) to
 // write `path`: it writes a temporary name that is renamed once it has
 // finished, so a failed run leaves no half file. NoCommand when there is
-// no ffmpeg command to run.
+// no ffmpeg command to run. Paths reach ffmpeg as "file:" URLs, so that a
+// folder named like an option ("-x") or a protocol ("pipe:") stays a folder.
 Ran runFfmpeg(std::vector<std::string> args, const std::string& temporary, const std::string& path) {
     std::vector<std::string> all = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y"};
     all.insert(all.end(), args.begin(), args.end());
-    all.push_back(temporary);
+    all.push_back("file:" + temporary);
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -213,7 +224,7 @@ Ran writeDemoVideo(const std::string& dir) {
 
 // The tune again as Ogg Vorbis, encoded from "music.wav" already written.
 Ran writeOggMusic(const std::string& dir) {
-    return runFfmpeg({"-i", dir + "/music.wav", "-c:a", "libvorbis", "-q:a", "4", "-f", "ogg"},
+    return runFfmpeg({"-i", "file:" + dir + "/music.wav", "-c:a", "libvorbis", "-q:a", "4", "-f", "ogg"},
                      dir + "/music.tmp.ogg", dir + "/music.ogg");
 }
 
