@@ -86,8 +86,10 @@ public:
         }
         text_ += "f";
         const long n = long(corners.size());
-        for (long i = -n; i < 0; ++i) text_ += textured_ ? " " + std::to_string(i) + "/" + std::to_string(i)
-                                                        : " " + std::to_string(i);
+        for (long i = -n; i < 0; ++i) {
+            text_ += " " + std::to_string(i);
+            if (textured_) text_ += "/" + std::to_string(i);
+        }
         text_ += "\n";
     }
 
