@@ -52,18 +52,6 @@ void VX_CALL help() {
     api.AddStringToConsole("say TEXT - puts TEXT on the banner; banner 0/1; textsize 1..4; cmndlist");
 }
 
-// The font maker sits beside the demo; DejaVu comes with the system.
-void makeFont(const std::string& file, int size) {
-    if (std::filesystem::exists(file)) return;
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return;
-    const std::string maker = (std::filesystem::path(std::string(self, size_t(n))).parent_path() / "fontmaker").string();
-    const std::string command = "env -u LD_PRELOAD '" + maker + "' --size " + std::to_string(size) +
-                                " /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf '" + file + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "vornix_demo: could not make %s\n", file.c_str());
-}
-
 }  // namespace
 
 bool bind(void* library) {
@@ -80,9 +68,8 @@ bool bind(void* library) {
 }
 
 void init(const std::string& dataDir) {
+    // make_demo_data writes the fonts with the sample data.
     const std::string big = dataDir + "/demo_sans24.fnt", small = dataDir + "/demo_sans14.fnt";
-    makeFont(big, 24);
-    makeFont(small, 14);
     bigFont = api.LoadFontFromFile(big.c_str());
     smallFont = api.LoadFontFromFile(small.c_str());
     api.CreateConsole(smallFont, 1.0, 0);

@@ -1,10 +1,15 @@
 #include "demo_models.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "obj_convert.h"
 #include "scene/kmd_writer.h"
 #include "util/little_endian.h"
 
@@ -15,8 +20,9 @@ namespace {
 using V3 = std::array<float, 3>;
 constexpr float kPi = 3.14159265f;
 
-// Builds one frame; texture vertex k belongs to vertex k (the reader's
-// tangent space takes them that way), and texture faces repeat the faces.
+// Builds one frame of the flag, written straight as KMD (an OBJ file holds
+// one frame); texture vertex k belongs to vertex k (the reader's tangent
+// space takes them that way), and texture faces repeat the faces.
 struct Builder {
     KmdFrameData frame;
     std::vector<V3> uv;
@@ -32,16 +38,6 @@ struct Builder {
         frame.faces.push_back({i, j, k});
         frame.faces.push_back({i, k, l});
     }
-    // A box between lo and hi, each side its own four vertices.
-    void box(V3 lo, V3 hi) {
-        const float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
-        quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1});  // +z
-        quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0});  // -z
-        quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1});  // +x
-        quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0});  // -x
-        quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0});  // +y
-        quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1});  // -y
-    }
     // An upright prism of n sides around (cx, cz) from y0 to y1, with a lid.
     void prism(float cx, float cz, float r, float y0, float y1, int n) {
         for (int i = 0; i < n; ++i) {
@@ -54,33 +50,7 @@ struct Builder {
             frame.faces.push_back({c, a, b});
         }
     }
-    // A cone roof of n sides from radius r at y0 to a point at y1.
-    void cone(float r, float y0, float y1, int n) {
-        for (int i = 0; i < n; ++i) {
-            const float a0 = 2 * kPi * float(i) / float(n), a1 = 2 * kPi * float(i + 1) / float(n);
-            const int32_t a = vertex({r * std::cos(a0), y0, -r * std::sin(a0)}, 0, 0);
-            const int32_t b = vertex({r * std::cos(a1), y0, -r * std::sin(a1)}, 1, 0);
-            const int32_t t = vertex({0, y1, 0}, 0.5f, 1);
-            frame.faces.push_back({a, b, t});
-        }
-    }
 };
-
-KmdModelData textured(Builder b, KmdMaterialData material) {
-    KmdModelData m;
-    m.texVerts = b.uv;
-    m.texFaces = b.frame.faces;
-    m.frames = {b.frame};
-    m.material = material;
-    return m;
-}
-
-KmdModelData untextured(Builder b, KmdMaterialData material) {
-    KmdModelData m;
-    m.frames = {b.frame};
-    m.material = material;
-    return m;
-}
 
 KmdMaterialData material(float r, float g, float b, float shininess, const char* texture) {
     KmdMaterialData m;
@@ -90,30 +60,153 @@ KmdMaterialData material(float r, float g, float b, float shininess, const char*
     return m;
 }
 
-// A crate of 1.2 on every side, standing on y = 0, centred on its origin
-// in x and z (the scene's boxes are centred on the object's position).
-KmdModelData crate() {
-    Builder b;
-    b.box({-0.6f, -0.6f, -0.6f}, {0.6f, 0.6f, 0.6f});
-    return textured(b, material(255, 255, 255, 20, "wood.bmp"));
+// Wavefront OBJ text as a modelling program exports it: every polygon has
+// corners of its own (so the reader's smooth normals stay those of the face
+// and the edges stay sharp) and names them by negative indices, counting
+// back from the last "v" written. A textured model writes a "vt" in step
+// with each "v", so texture vertex k belongs to vertex k as the reader's
+// tangent space takes it.
+class ObjWriter {
+public:
+    ObjWriter(const std::string& name, const std::string& mtlFile, const std::string& material, bool textured)
+        : textured_(textured) {
+        text_ = "# " + name + ", made by make_demo_data\nmtllib " + mtlFile + "\no " + name + "\nusemtl " + material +
+                "\n";
+    }
+
+    // A polygon, its corners counter-clockwise seen from the side it faces;
+    // `uv` one (u, v) for each corner when the model is textured.
+    void polygon(const std::vector<V3>& corners, const std::vector<std::array<float, 2>>& uv = {}) {
+        for (size_t i = 0; i < corners.size(); ++i) {
+            text_ += "v " + num(corners[i][0]) + " " + num(corners[i][1]) + " " + num(corners[i][2]) + "\n";
+            if (textured_) {
+                const std::array<float, 2> t = i < uv.size() ? uv[i] : std::array<float, 2>{0, 0};
+                text_ += "vt " + num(t[0]) + " " + num(t[1]) + "\n";
+            }
+        }
+        text_ += "f";
+        const long n = long(corners.size());
+        for (long i = -n; i < 0; ++i) {
+            text_ += " " + std::to_string(i);
+            if (textured_) text_ += "/" + std::to_string(i);
+        }
+        text_ += "\n";
+    }
+
+    void quad(V3 a, V3 b, V3 c, V3 d) { polygon({a, b, c, d}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}); }
+
+    // A box between lo and hi, each side a quad the whole texture covers.
+    void box(V3 lo, V3 hi) {
+        const float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+        quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1});  // +z
+        quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0});  // -z
+        quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1});  // +x
+        quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0});  // -x
+        quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0});  // +y
+        quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1});  // -y
+    }
+
+    // An upright prism of n sides around (cx, cz) from y0 to y1, its lid one
+    // polygon of n corners.
+    void prism(float cx, float cz, float r, float y0, float y1, int n) {
+        auto at = [&](int i, float y) {
+            const float a = 2 * kPi * float(i) / float(n);
+            return V3{cx + r * std::cos(a), y, cz - r * std::sin(a)};
+        };
+        std::vector<V3> lid;
+        for (int i = 0; i < n; ++i) {
+            quad(at(i, y0), at(i + 1, y0), at(i + 1, y1), at(i, y1));
+            lid.push_back(at(i, y1));
+        }
+        polygon(lid);
+    }
+
+    // A cone roof of n sides from radius r at y0 to a point at y1.
+    void cone(float r, float y0, float y1, int n) {
+        for (int i = 0; i < n; ++i) {
+            const float a0 = 2 * kPi * float(i) / float(n), a1 = 2 * kPi * float(i + 1) / float(n);
+            polygon({{r * std::cos(a0), y0, -r * std::sin(a0)}, {r * std::cos(a1), y0, -r * std::sin(a1)}, {0, y1, 0}},
+                    {{0, 0}, {1, 0}, {0.5f, 1}});
+        }
+    }
+
+    // A wheel on an axle along z: n sides around (cx, cy) from z0 to z1,
+    // closed by a polygon of n corners at each end.
+    void wheel(float cx, float cy, float r, float z0, float z1, int n) {
+        auto at = [&](int i, float z) {
+            const float a = 2 * kPi * float(i) / float(n);
+            return V3{cx + r * std::cos(a), cy + r * std::sin(a), z};
+        };
+        std::vector<V3> front, back;
+        for (int i = 0; i < n; ++i) {
+            quad(at(i, z1), at(i, z0), at(i + 1, z0), at(i + 1, z1));
+            front.push_back(at(i, z1));
+            back.push_back(at(n - i, z0));
+        }
+        polygon(front);
+        polygon(back);
+    }
+
+    const std::string& text() const { return text_; }
+
+private:
+    static std::string num(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.6g", double(v));
+        return buf;
+    }
+
+    bool textured_;
+    std::string text_;
+};
+
+// One material of an MTL file. The reader truncates colour channels to
+// bytes: each is written half a step up (full white as 1), so that it
+// reads back as `rgb`.
+std::string mtl(const std::string& name, std::array<int, 3> rgb, float shininess, const char* texture) {
+    char kd[96];
+    auto channel = [](int c) { return std::min(1.0, (c + 0.5) / 255); };
+    std::snprintf(kd, sizeof kd, "Kd %.6f %.6f %.6f\n", channel(rgb[0]), channel(rgb[1]), channel(rgb[2]));
+    std::string s = "newmtl " + name + "\n" + kd + "Ns " + std::to_string(int(shininess)) + "\nd 1\n";
+    if (texture) s += "map_Kd " + std::string(texture) + "\n";
+    return s;
+}
+
+// A crate of 1.2 on every side, centred on its origin (the scene's boxes
+// are centred on the object's position), planks on every side.
+ObjWriter crate() {
+    ObjWriter o("crate", "demo_models.mtl", "crate_wood", true);
+    o.box({-0.6f, -0.6f, -0.6f}, {0.6f, 0.6f, 0.6f});
+    return o;
 }
 
 // A signal tower: an octagonal shaft with a cone roof.
-KmdModelData tower() {
-    Builder b;
-    b.prism(0, 0, 0.5f, -2.0f, 1.4f, 8);
-    b.cone(0.8f, 1.4f, 2.0f, 8);
-    return untextured(b, material(120, 150, 200, 40, "None"));
+ObjWriter tower() {
+    ObjWriter o("tower", "demo_models.mtl", "tower_paint", false);
+    o.prism(0, 0, 0.5f, -2.0f, 1.4f, 8);
+    o.cone(0.8f, 1.4f, 2.0f, 8);
+    return o;
 }
 
-// A small shunting locomotive along x: frame, hood, cab and a chimney.
-KmdModelData loco() {
-    Builder b;
-    b.box({-2.0f, -0.9f, -0.7f}, {2.0f, -0.5f, 0.7f});   // frame
-    b.box({-0.4f, -0.5f, -0.6f}, {1.9f, 0.3f, 0.6f});    // hood
-    b.box({-1.9f, -0.5f, -0.7f}, {-0.4f, 0.9f, 0.7f});   // cab
-    b.prism(1.4f, 0, 0.15f, 0.3f, 0.7f, 8);               // chimney
-    return untextured(b, material(200, 40, 30, 60, "None"));
+// A small shunting locomotive along x: frame, hood, cab, a chimney and
+// three pairs of wheels under the frame.
+ObjWriter loco() {
+    ObjWriter o("loco", "demo_models.mtl", "loco_paint", false);
+    o.box({-2.0f, -0.9f, -0.7f}, {2.0f, -0.5f, 0.7f});   // frame
+    o.box({-0.4f, -0.5f, -0.6f}, {1.9f, 0.3f, 0.6f});    // hood
+    o.box({-1.9f, -0.5f, -0.7f}, {-0.4f, 0.9f, 0.7f});   // cab
+    o.prism(1.4f, 0, 0.15f, 0.3f, 0.7f, 8);               // chimney
+    for (float x : {-1.3f, 0.0f, 1.3f}) {
+        o.wheel(x, -0.58f, 0.32f, 0.7f, 0.82f, 12);
+        o.wheel(x, -0.58f, 0.32f, -0.82f, -0.7f, 12);
+    }
+    return o;
+}
+
+// Every model's material, in the one library the OBJ files name.
+std::string modelMaterials() {
+    return "# The demo's model materials, made by make_demo_data\n" + mtl("crate_wood", {255, 255, 255}, 20, "wood.bmp") +
+           mtl("tower_paint", {120, 150, 200}, 40, nullptr) + mtl("loco_paint", {200, 40, 30}, 60, nullptr);
 }
 
 // A flag on a pole that waves through eight frames (a vertex animation):
@@ -148,11 +241,24 @@ KmdModelData flag() {
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> demoModels() {
-    return {{"crate.kmd", writeKmd(crate())},
-            {"tower.kmd", writeKmd(tower())},
-            {"loco.kmd", writeKmd(loco())},
-            {"flag.kmd", writeKmd(flag())}};
+std::optional<std::vector<std::pair<std::string, std::string>>> demoModels(std::string* error) {
+    const std::string materials = modelMaterials();
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [name, obj] : {std::pair{"crate", crate()}, {"tower", tower()}, {"loco", loco()}}) {
+        obj::Result r = obj::convert(obj.text(), [&](const std::string& file) -> std::optional<std::string> {
+            if (file == "demo_models.mtl") return materials;
+            return std::nullopt;
+        });
+        // A warning here means the OBJ text above is not what the converter
+        // takes (a material missing, say): as wrong as an error.
+        if (!r.error.empty() || !r.warnings.empty()) {
+            *error = std::string(name) + ".obj: " + (r.error.empty() ? r.warnings.front() : r.error);
+            return std::nullopt;
+        }
+        out.emplace_back(std::string(name) + ".kmd", writeKmd(r.model));
+    }
+    out.emplace_back("flag.kmd", writeKmd(flag()));
+    return out;
 }
 
 std::string demoScene() {

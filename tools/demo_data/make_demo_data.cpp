@@ -1,22 +1,35 @@
-// make_demo_data OUTDIR: draws the demo's sample textures and writes them
-// into OUTDIR, each as a loose file and together in "demo_textures.qpk"; and
-// its sounds: "horn.wav" in "demo_sounds.qpk", and the tune "music.wav";
-// and its models: KMD files in "demo_models.qpk" (the flag also loose, for
-// the viewer) placed by the scene file "demo_scene.txt".
+// make_demo_data OUTDIR: writes the demo's sample data into OUTDIR, each
+// file whole or not at all:
+//   - its textures, each as a loose file and together in "demo_textures.qpk";
+//   - its sounds: "horn.wav" in "demo_sounds.qpk", and the tune "music.wav";
+//   - its models in "demo_models.qpk" (the flag also loose as "flag.kmd", for
+//     the viewer), placed by the scene file "demo_scene.txt": the crate, the
+//     tower and the locomotive drawn as Wavefront OBJ with an MTL material
+//     and converted by the OBJ converter, the flag written as KMD;
+//   - its bitmap fonts "demo_sans24.fnt" and "demo_sans14.fnt" (DejaVu Sans
+//     at 24 and 14 pixels, Windows-1251), made by the font maker's code;
+//   - with the ffmpeg command: the video "demo_video.avi" and "music.ogg",
+//     the tune as Ogg Vorbis. Without the command these two are skipped with
+//     a warning and the run still succeeds; any other failure (a failing
+//     ffmpeg command too) fails it, with a message.
 //
+// The textures:
 //   checker.bmp   64 x 64, 8-bit palette, bottom-up rows
 //   rails.bmp     128 x 64, 24-bit; magenta (0x00FF00FF) marks see-through parts
 //   sky.jpg       256 x 128, a JPG gradient with clouds
 //   sign.tga      64 x 64, 32-bit run-length TGA with an alpha channel
 //   mask.bmp      64 x 64, 24-bit grey alpha mask (red byte = alpha)
 //   wood.bmp      64 x 64, 24-bit planks for the crates
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -26,7 +39,9 @@
 
 #include "demo_models.h"
 #include "demo_sounds.h"
+#include "font_maker.h"
 #include "platform/platform.h"
+#include "resources/font_file.h"
 #include "resources/qpk_format.h"
 #include "util/little_endian.h"
 
@@ -168,22 +183,72 @@ std::string signTga() {
     return s;
 }
 
-// The demo's video: four seconds of FFmpeg's test pattern, written by the
-// ffmpeg command (run without a shell; the folder is an argument) to a
-// temporary name, then renamed, so a failed run leaves no half file.
-bool writeDemoVideo(const std::string& dir) {
-    const std::string path = dir + "/demo_video.avi", temporary = dir + "/demo_video.tmp.avi";
-    const char* argv[] = {"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                          "testsrc=size=256x256:rate=25:duration=4", "-c:v", "mpeg4", "-q:v", "4",
-                          temporary.c_str(), nullptr};
+enum class Ran { Done, NoCommand, Failed };
+
+// Runs the ffmpeg command (without a shell: the folder is an argument) to
+// write `path`: it writes a temporary name that is renamed once it has
+// finished, so a failed run leaves no half file. NoCommand when there is
+// no ffmpeg command to run. Paths reach ffmpeg as "file:" URLs, so that a
+// folder named like an option ("-x") or a protocol ("pipe:") stays a folder.
+Ran runFfmpeg(std::vector<std::string> args, const std::string& temporary, const std::string& path) {
+    std::vector<std::string> all = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y"};
+    all.insert(all.end(), args.begin(), args.end());
+    all.push_back("file:" + temporary);
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    const int spawned = posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ);
+    if (spawned == ENOENT || spawned == EACCES) return Ran::NoCommand;
+    if (spawned != 0) return Ran::Failed;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    pid_t waited = -1;
+    while ((waited = waitpid(pid, &status, 0)) == -1 && errno == EINTR) {
+    }
+    if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::remove(temporary.c_str());
+        return Ran::Failed;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return Ran::Failed;
+    }
+    return Ran::Done;
+}
+
+// The demo's video: four seconds of FFmpeg's test pattern.
+Ran writeDemoVideo(const std::string& dir) {
+    return runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=256x256:rate=25:duration=4", "-c:v", "mpeg4", "-q:v", "4"},
+                     dir + "/demo_video.tmp.avi", dir + "/demo_video.avi");
+}
+
+// The tune again as Ogg Vorbis, encoded from "music.wav" already written.
+Ran writeOggMusic(const std::string& dir) {
+    return runFfmpeg({"-i", "file:" + dir + "/music.wav", "-c:a", "libvorbis", "-q:a", "4", "-f", "ogg"},
+                     dir + "/music.tmp.ogg", dir + "/music.ogg");
+}
+
+// The demo's bitmap fonts, made from DejaVu Sans by the font maker's own
+// code, with the glyphs of the engine's code page (Windows-1251) that the
+// demo's strings are written in.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool writeFont(const std::string& dir, const std::string& name, int size) {
+    vx::fontmaker::Options o;
+    o.font = kFontFile;
+    o.codepage = "CP1251";
+    o.size = size;
+    std::string error;
+    const std::optional<vx::fontmaker::Made> made = vx::fontmaker::makeFont(o, &error);
+    if (!made) {
+        std::cerr << "make_demo_data: cannot make " << name << ": " << error << "\n";
         return false;
     }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!vx::platform::writeFileAtomically(dir + "/" + name, vx::encodeFontFile(made->font))) {
+        std::cerr << "make_demo_data: cannot write " << dir << "/" << name << "\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -216,8 +281,14 @@ int main(int argc, char** argv) {
         std::cerr << "make_demo_data: cannot write the sounds into " << dir << "\n";
         return 1;
     }
+    std::string modelError;
+    const auto madeModels = vx::demo::demoModels(&modelError);
+    if (!madeModels) {
+        std::cerr << "make_demo_data: cannot make the models: " << modelError << "\n";
+        return 1;
+    }
     std::vector<vx::qpk::NewEntry> models;
-    for (auto& [name, text] : vx::demo::demoModels()) models.push_back({name, text});
+    for (auto& [name, text] : *madeModels) models.push_back({name, text});
     std::optional<std::string> modelPackage = vx::qpk::encode(models);
     if (!modelPackage || !vx::platform::writeFileAtomically(dir + "/demo_models.qpk", *modelPackage) ||
         !vx::platform::writeFileAtomically(dir + "/flag.kmd", models.back().data) ||
@@ -225,11 +296,23 @@ int main(int argc, char** argv) {
         std::cerr << "make_demo_data: cannot write the models into " << dir << "\n";
         return 1;
     }
-    if (!writeDemoVideo(dir)) {
-        std::cerr << "make_demo_data: cannot write " << dir << "/demo_video.avi with the ffmpeg command\n";
-        return 1;
-    }
-    std::cout << "make_demo_data: " << entries.size() << " textures and demo_textures.qpk, demo_sounds.qpk and "
-              << "music.wav, " << models.size() << " models in demo_models.qpk, demo_scene.txt and demo_video.avi in " << dir << "\n";
+    if (!writeFont(dir, "demo_sans24.fnt", 24) || !writeFont(dir, "demo_sans14.fnt", 14)) return 1;
+
+    // The video and the Ogg music need the ffmpeg command; without it the
+    // rest of the data is still whole (the demo shows no video then).
+    const Ran video = writeDemoVideo(dir);
+    const Ran ogg = video == Ran::NoCommand ? Ran::NoCommand : writeOggMusic(dir);
+    for (auto [ran, file] : {std::pair{video, "demo_video.avi"}, {ogg, "music.ogg"}})
+        if (ran == Ran::Failed) {
+            std::cerr << "make_demo_data: cannot write " << dir << "/" << file << " with the ffmpeg command\n";
+            return 1;
+        }
+    const bool skipped = video == Ran::NoCommand || ogg == Ran::NoCommand;
+    if (skipped)
+        std::cerr << "make_demo_data: warning: no ffmpeg command found, so demo_video.avi and music.ogg were "
+                     "skipped; install ffmpeg and run again to have them\n";
+    std::cout << "make_demo_data: " << entries.size() << " textures and demo_textures.qpk, demo_sounds.qpk, "
+              << models.size() << " models in demo_models.qpk, demo_scene.txt, demo_sans24.fnt, demo_sans14.fnt and "
+              << (skipped ? "music.wav" : "music.wav, music.ogg, demo_video.avi") << " in " << dir << "\n";
     return 0;
 }
