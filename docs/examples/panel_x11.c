@@ -137,6 +137,8 @@ int main(void) {
         XCloseDisplay(display);
         return 1;
     }
+    printf("the engine draws into window 0x%lx\n", (unsigned long)window);
+    fflush(stdout);
 
     /* The host's loop: its events, then the engine's due timers (which run
      * the process steps), then a frame, about 100 times a second. */

@@ -4,7 +4,7 @@ the README's C host is docs/examples/host.c verbatim; every C block of the
 guide is either an excerpt (its lines, in order) of one of the C examples in
 docs/examples, which other tests build and run, or a piece of a host that
 compiles on its own against vornix.h; every Python block is an excerpt of
-docs/examples/host.py.
+docs/examples/host.py and every C++ block one of a C++ example.
 
 Usage: docs_examples_test.py SOURCE_DIR C_COMPILER
 """
@@ -77,6 +77,11 @@ class DocsExamplesTest(unittest.TestCase):
         python = blocks(guide, "python")
         for block in python:
             self.assertTrue(is_excerpt(block, read("docs", "examples", "host.py")), f"not an excerpt of host.py:\n{block}")
+        cpp_examples = [read("docs", "examples", os.path.basename(p))
+                        for p in sorted(glob.glob(os.path.join(SRC, "docs", "examples", "*.cpp")))]
+        for block in blocks(guide, "cpp"):
+            self.assertTrue(any(is_excerpt(block, whole) for whole in cpp_examples),
+                            f"not an excerpt of a C++ example:\n{block}")
         self.assertGreaterEqual(excerpts, 3)
         self.assertGreaterEqual(pieces, 20)  # one or more for each family of the header
         self.assertGreaterEqual(len(python), 1)

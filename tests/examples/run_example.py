@@ -3,11 +3,14 @@
 did. Needs an X display.
 
   run_example.py host FOLDER PROGRAM    docs/examples/host.c: the checks of the install test
-  run_example.py panel FOLDER PROGRAM   docs/examples/panel_x11.c, driven with xdotool: the
-                                        right arrow held for a while, then Escape
+  run_example.py panel FOLDER PROGRAM     docs/examples/panel_x11.c and
+  run_example.py panel-qt FOLDER PROGRAM  docs/examples/panel_qt.cpp, driven with xdotool: the
+                                          window focused, the right arrow held for a while,
+                                          then Escape
 """
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -18,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "api"))
 from session_common import near, read_bmp  # noqa: E402
 
-PANEL_TITLE = "Vornix in a host's window"
+TITLES = {"panel": "Vornix in a host's window", "panel-qt": "Vornix in a Qt widget"}
 BLUE, WHITE, ORANGE = (0x10, 0x30, 0x60), (0xFF, 0xFF, 0xFF), (0xFF, 0xC0, 0x00)
 
 
@@ -37,22 +40,34 @@ def run_host(folder, program):
     return subprocess.run([sys.executable, os.path.join(HERE, "..", "install", "check_host_run.py"), folder]).returncode
 
 
-def run_panel(folder, program):
+def run_panel(kind, folder, program):
     fresh(folder)
     proc = subprocess.Popen([program], cwd=folder, stdout=subprocess.PIPE, text=True)
     try:
-        window = xdotool("search", "--sync", "--name", "^" + PANEL_TITLE + "$").split()[0]
-        time.sleep(0.3)  # the engine has taken the window and drawn a few frames
-        xdotool("keydown", "--window", window, "Right")
+        # The host says so once the engine has started in its window.
+        ready, _, _ = select.select([proc.stdout], [], [], 60)
+        started = proc.stdout.readline() if ready else ""
+        m = re.match(r"the engine draws into window (0x[0-9a-f]+)$", started.strip())
+        if not m:
+            print(f"{kind} example: did not start: {started!r}", file=sys.stderr)
+            return 1
+        window = str(int(m.group(1), 16))
+        titled = xdotool("search", "--name", "^" + TITLES[kind] + "$").split()
+        if window not in titled:
+            print(f"{kind} example: window {window} is not the one titled {TITLES[kind]!r} ({titled})", file=sys.stderr)
+            return 1
+        xdotool("windowfocus", "--sync", window)
+        xdotool("keydown", "Right")
         time.sleep(0.6)  # about 30 process steps of 2 pixels each
-        xdotool("keyup", "--window", window, "Right")
+        xdotool("keyup", "Right")
         time.sleep(0.1)
-        xdotool("key", "--window", window, "Escape")
+        xdotool("key", "Escape")
         out, _ = proc.communicate(timeout=60)
     finally:
         if proc.poll() is None:
             proc.kill()
             proc.wait()
+    out = started + out
     print(out, end="")
     failures = []
     if proc.returncode != 0:
@@ -66,7 +81,7 @@ def run_panel(folder, program):
     else:
         steps, frames, square = map(int, m.groups())
     if steps < 20 or frames < 20:
-        failures.append(f"only {steps} process steps and {frames} frames in more than a second")
+        failures.append(f"only {steps} process steps and {frames} frames while the keys were pressed")
     if square < 40:
         failures.append(f"the held right arrow moved the square only to x {square}")
     with open(os.path.join(folder, "Vornix_Log.txt"), "rb") as f:
@@ -86,10 +101,10 @@ def run_panel(folder, program):
                 if not near(pixel(x, y), want):
                     failures.append(f"screenshot pixel ({x}, {y}) is {pixel(x, y)}, not {want}")
     for f in failures:
-        print(f"panel example: {f}", file=sys.stderr)
+        print(f"{kind} example: {f}", file=sys.stderr)
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
     kind, folder, program = sys.argv[1:4]
-    sys.exit({"host": run_host, "panel": run_panel}[kind](folder, program))
+    sys.exit(run_host(folder, program) if kind == "host" else run_panel(kind, folder, program))
