@@ -96,6 +96,7 @@
     X(void, FreePlugin, const char*)                                                                          \
     X(void, EngineProcessMessages, const TVxMessage*)                                                         \
     X(void*, GetWindowHandle)                                                                                 \
+    X(void, AutoPause, vx_bool)                                                                               \
     X(void, RegisterCommandProcedure, const char*, TVxProc)                                                   \
     X(void, RegisterCommandValue, const char*, int32_t*, int32_t, int32_t)                                    \
     X(void, AddStringToConsole, const char*)                                                                  \

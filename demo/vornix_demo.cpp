@@ -361,6 +361,9 @@ int main(int argc, char** argv) {
 
     vx.SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
     vx.ApplicationName("Vornix demo");
+    // Two peers on one desktop both keep stepping while the other has the
+    // focus, and a headless run has nobody to give it the focus.
+    if (!peerOption.empty() || framesWanted > 0) vx.AutoPause(0);
     vx.RegProcedure(VX_CALLBACK_INIT, onInit);
     vx.RegProcedure(VX_CALLBACK_PROCESS, onProcess);
     vx.RegProcedure(VX_CALLBACK_DRAW, onDraw);
