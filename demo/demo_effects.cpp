@@ -139,7 +139,7 @@ void draw(int screenWidth, int screenHeight) {
     vx.Begin2D();
     vx.DrawRectangle2D(10, 70, 430, 44, 0x101010, 150, 1);
     demo_text::label(18, 76, "Shadow map from the lamp; projected headlight on the loco");
-    demo_text::label(18, 94, "1 yard, 2 models, 3 shadows and headlight", 0xC0C0C0);
+    demo_text::label(18, 94, "The lamp stands high on the left; the loco runs a loop", 0xC0C0C0);
     vx.End2D();
     (void)screenWidth;
     (void)screenHeight;

@@ -128,7 +128,7 @@ void draw(int screenWidth, int screenHeight) {
     demo_text::label(18, 96, line, s.waiting > 0 ? 0x6060FF : 0x80FF80);
     demo_text::label(18, 116, s.cameraBlocked ? "Camera: blocked by an object" : "Camera: free",
                      s.cameraBlocked ? 0x6060FF : 0xFFFFFF);
-    demo_text::label(18, 136, "Arrows walk and turn; 1 yard, 2 models, 3 shadows and headlight", 0xC0C0C0);
+    demo_text::label(18, 136, "Arrows walk and turn", 0xC0C0C0);
     vx.End2D();
     (void)screenWidth;
     (void)screenHeight;

@@ -93,7 +93,25 @@
     X(int32_t, CreateFont3D, const char*)                                                                     \
     X(void, Write3D, int32_t, const char*)                                                                    \
     X(const char*, LoadPlugin, const char*, void*)                                                            \
-    X(void, FreePlugin, const char*)
+    X(void, FreePlugin, const char*)                                                                          \
+    X(void, EngineProcessMessages, const TVxMessage*)                                                         \
+    X(void*, GetWindowHandle)                                                                                 \
+    X(void, AutoPause, vx_bool)                                                                               \
+    X(void, RegisterCommandProcedure, const char*, TVxProc)                                                   \
+    X(void, RegisterCommandValue, const char*, int32_t*, int32_t, int32_t)                                    \
+    X(void, AddStringToConsole, const char*)                                                                  \
+    X(void, GetSample3DPosition, int32_t, double*, double*, double*)                                          \
+    X(void, DrawCircle2D, int32_t, int32_t, int32_t, uint32_t, uint8_t)                                       \
+    X(void, DrawCircle2D_Fill, int32_t, int32_t, int32_t, uint32_t, uint8_t)                                  \
+    X(vx_bool, NET_Init)                                                                                      \
+    X(void, NET_Free)                                                                                         \
+    X(int32_t, NET_InitSocket, uint16_t)                                                                      \
+    X(void, NET_Clear)                                                                                        \
+    X(vx_bool, NET_Write, const void*, int32_t)                                                               \
+    X(int32_t, NET_Send, const char*, uint16_t, vx_bool)                                                      \
+    X(int32_t, NET_Recv, void*, int32_t, const char**, int32_t*, int32_t*)                                    \
+    X(void, NET_Update)                                                                                       \
+    X(const char*, NET_HostToIP, const char*)
 
 struct VornixApi {
     void* library = nullptr;
@@ -127,5 +145,5 @@ inline VornixApi vx;
 // Virtual-key codes the demo reads.
 namespace demo_keys {
 constexpr int32_t kEscape = 0x1B, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22, kLeft = 0x25, kUp = 0x26,
-                  kRight = 0x27, kDown = 0x28, kComma = 0xBC, kPeriod = 0xBE;
+                  kRight = 0x27, kDown = 0x28, kComma = 0xBC, kPeriod = 0xBE, kEnter = 0x0D;
 }

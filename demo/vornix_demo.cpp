@@ -1,28 +1,43 @@
 // The demo host: loads libvornix and binds its exports by name at run time,
-// as the simulator does. Four parts, switched with the keys 1 to 4:
-//   1  a lit, fogged, textured little yard with billboards under a 2D
-//      overlay, its textures and horn read from a package, with music;
-//   2  a scene of placed models from the demo's packages, drawn with frustum
-//      culling, with a trolley and a camera that stop at objects (demo_models);
-//   3  shadows from a shadow map and a projected headlight (demo_effects);
-//   4  a video on a turning cube, 3D text and the water plug-in (demo_media).
+// as the simulator does. A tour of seven scenes, switched with the keys 1 to 7:
+//   1  yard: a lit, fogged, textured little yard with billboards under a 2D
+//      overlay with text and the frame rate, its textures and horn read
+//      from a package;
+//   2  models: a scene of placed models from the demo's packages, drawn with
+//      frustum culling, with a trolley and a camera that stop at objects
+//      (demo_models);
+//   3  shadows: shadows from a shadow map and a projected headlight (demo_effects);
+//   4  media: a video on a turning cube, 3D text and the water plug-in (demo_media);
+//   5  console: the console opened, with commands and variables typed into
+//      it on the first visit (demo_console);
+//   6  sound: the horn circling the listener in 3D while the music loops (demo_sound);
+//   7  network: two demo instances exchanging their state over UDP, or one
+//      talking to itself over loopback without --peer (demo_network).
 // With --view FILE it is a viewer for a KMD model or a scene (demo_viewer).
 //
-//   vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot] [--view FILE]
+//   vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot]
+//               [--peer HOST[:PORT]] [--port N] [--view FILE]
 //
-// Keys: H sounds the horn, arrows turn the camera, Escape quits. With
-// --frames it draws N frames, showing each part in turn for an equal share
-// of them (with --screenshot, one screenshot at the end of each), and quits.
+// Keys: H sounds the horn, arrows turn the camera, ` opens the console,
+// Escape quits. With --frames it shows each scene in turn for an equal share
+// of N frames (a scene still setting itself up, like the console typing its
+// commands, keeps the screen a little longer) and quits after the last. With
+// --screenshot each scene leaves one screenshot, "tour-<key>-<scene>.bmp" in
+// the current directory.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "demo_console.h"
 #include "demo_effects.h"
 #include "demo_media.h"
 #include "demo_models.h"
+#include "demo_network.h"
+#include "demo_sound.h"
 #include "demo_text.h"
 #include "demo_viewer.h"
 #include "vornix_api.h"
@@ -38,15 +53,22 @@ std::string viewFile;  // --view: the viewer instead of the parts
 int framesWanted = 0;
 bool screenshotWanted = false;
 
-enum class Part { Yard, Models, Effects, Media };
-constexpr int kParts = 4;
+enum class Part { Yard, Models, Effects, Media, Console, Sound, Network };
+constexpr int kParts = 7;
+// The scenes' names, in key order, as the screenshots and the key line show them.
+constexpr const char* kPartNames[kParts] = {"yard", "models", "shadows", "media", "console", "sound", "network"};
+// A scene still setting itself up may keep the screen this many frames past its share.
+constexpr int kReadyWaitFrames = 1500;
 Part part = Part::Yard;
+std::string peerOption;
+int portOption = 0;
 
 struct Demo {
     uint32_t ground = 0, crate = 0, sky = 0, sign = 0;
     int32_t horn = -1;
     int framesDrawn = 0;
     int steps = 0;
+    int tourPart = 0, tourFrames = 0;  // headless: the scene shown and its frames so far
     float cameraAngle = 0.6f;
     float spin = 0;
     bool hornHeld = false;
@@ -72,6 +94,8 @@ void VX_CALL onInit() {
     demo_models::init(dataDir);
     demo_effects::init(dataDir);
     demo_media::init(dataDir);
+    demo_console::init(dataDir);
+    demo_network::init();
     demo.ground = loadTexture("checker.bmp", -1);
     demo.crate = loadTexture("rails.bmp", 0xFF00FF);  // magenta is see-through
     demo.sky = loadTexture("sky.jpg", -1);
@@ -79,7 +103,7 @@ void VX_CALL onInit() {
     vx.DirectSoundInit();
     const std::string sounds = dataPath("demo_sounds.qpk");
     demo.horn = vx.LoadSample(sounds.c_str(), 1, "horn.wav");
-    vx.PlayMusic(dataPath("music.wav").c_str(), 1);
+    demo_sound::init(dataDir);  // starts the music
 }
 
 void soundHorn() {
@@ -89,12 +113,15 @@ void soundHorn() {
     vx.PlaySample(demo.horn);
 }
 
-// The media part's plug-in joins the frame only while the part is shown.
+// The media part's plug-in joins the frame only while the part is shown;
+// the console part opens the console and closes it after.
 void showPart(Part shown) {
     static Part current = Part::Yard;
     if (shown == current) return;
     if (current == Part::Media) demo_media::leave();
+    if (current == Part::Console) demo_console::leave();
     if (shown == Part::Media) demo_media::enter();
+    if (shown == Part::Console) demo_console::enter();
     current = shown;
 }
 
@@ -106,11 +133,18 @@ void VX_CALL onProcess() {
         demo_viewer::process();
         return;
     }
-    if (vx.IsKeyPressed('1')) part = Part::Yard;
-    if (vx.IsKeyPressed('2')) part = Part::Models;
-    if (vx.IsKeyPressed('3')) part = Part::Effects;
-    if (vx.IsKeyPressed('4')) part = Part::Media;
+    for (int key = 0; key < kParts; ++key)
+        if (vx.IsKeyPressed('1' + key)) part = static_cast<Part>(key);
     showPart(part);
+    // The peers talk and the console closes whichever scene is shown.
+    demo_network::process();
+    demo_console::process();
+    if (part == Part::Console) return;
+    if (part == Part::Network) return;
+    if (part == Part::Sound) {
+        demo_sound::process();
+        return;
+    }
     if (part == Part::Media) {
         demo_media::process();
         return;
@@ -187,30 +221,71 @@ void drawOverlay() {
     vx.DrawCircleArc2D(w - 60, 60, 40, heading, (heading + 64) & 255, 0x40FFFF, 255);
     vx.DrawLine2D(w - 60, 60, w - 60 + static_cast<int32_t>(std::cos(demo.cameraAngle) * 40),
                   60 - static_cast<int32_t>(std::sin(demo.cameraAngle) * 40), 0x4040FF, 255, 2.0, 1);
-    // A bar for the frame rate of the last second.
+    // A bar and a number for the frame rate of the last second.
     const int32_t fps = vx.GetFPS();
     vx.DrawRectangle2D(80, h - 50, fps > 140 ? 140 : fps, 20, 0x40FF40, 200, 1);
+    demo_text::label(82, h - 66, std::to_string(fps) + " FPS, step " + std::to_string(demo.steps));
     vx.End2D();
 }
 
-// A headless run shows each part for an equal share of its frames.
-void tourHeadless() {
-    if (framesWanted <= 0 || !viewFile.empty()) return;
-    part = static_cast<Part>(std::min(kParts - 1, (demo.framesDrawn - 1) * kParts / framesWanted));
+bool headlessTour() { return framesWanted > 0 && viewFile.empty(); }
+
+// Whether a scene has shown what it is for: the console its commands, the
+// network something from the peer.
+bool partReady(Part shown) {
+    if (shown == Part::Console) return demo_console::ready();
+    if (shown == Part::Network && !demo_network::ready()) return false;
+    return demo_console::settled();  // the console left open by its scene slides away first
+}
+
+// Saves the frame as "tour-<key>-<scene>.bmp": the engine numbers its
+// screenshots, the tour gives each scene one name that later runs replace.
+void screenshotOfPart(int index) {
+    const int32_t n = vx.PrintScreen("");
+    if (n < 0) return;  // the log says why
+    const std::string taken = "ScreenShot" + std::to_string(n) + ".bmp";
+    const std::string name = "tour-" + std::to_string(index + 1) + "-" + kPartNames[index] + ".bmp";
+    std::error_code failed;
+    std::filesystem::rename(taken, name, failed);
+    const std::string line = failed ? "Demo: could not name " + taken + " " + name + ": " + failed.message()
+                                    : "Demo: screenshot " + name;
+    vx.AddToLogFile("Vornix_Log.txt", line.c_str(), false, false, false);
+}
+
+// The tour's next frame: the scene whose share it is in, switched to before drawing.
+void tourBeforeFrame() {
+    if (!headlessTour()) return;
+    part = static_cast<Part>(demo.tourPart);
     showPart(part);
 }
 
-// The last frame of each part's share (or of the run) gets its screenshot.
-bool lastFrameOfAPart() {
-    if (demo.framesDrawn == framesWanted) return true;
-    if (!viewFile.empty()) return false;
-    // The next frame belongs to the next part.
-    return demo.framesDrawn * kParts / framesWanted != (demo.framesDrawn - 1) * kParts / framesWanted;
+// After drawing: a scene that has had its share of frames and is ready
+// leaves its screenshot and hands over to the next; after the last one the
+// demo quits.
+void tourAfterFrame() {
+    if (!headlessTour()) return;
+    const int share = std::max(1, framesWanted / kParts);
+    ++demo.tourFrames;
+    if (demo.tourFrames < share) return;
+    if (!partReady(part) && demo.tourFrames < share + kReadyWaitFrames) return;
+    if (screenshotWanted) screenshotOfPart(demo.tourPart);
+    demo.tourFrames = 0;
+    if (++demo.tourPart == kParts) vx.QuitEngine();
+}
+
+// The top line: which scene is shown and the keys for the others.
+void drawKeyLine() {
+    std::string line = "Scene " + std::to_string(static_cast<int>(part) + 1) + " of " + std::to_string(kParts) +
+                       ", " + kPartNames[static_cast<int>(part)] + ". Keys 1-" + std::to_string(kParts) + ":";
+    for (int i = 0; i < kParts; ++i) line += std::string(i ? ", " : " ") + kPartNames[i];
+    vx.Begin2D();
+    demo_text::label(10, 4, line, 0xA0E0FF);
+    vx.End2D();
 }
 
 void VX_CALL onDraw() {
     ++demo.framesDrawn;
-    tourHeadless();
+    tourBeforeFrame();
     const int32_t w = vx.GetScreenResX(), h = vx.GetScreenResY();
     if (!viewFile.empty()) {
         demo_viewer::draw(w, h);
@@ -220,15 +295,24 @@ void VX_CALL onDraw() {
         demo_effects::draw(w, h);
     } else if (part == Part::Media) {
         demo_media::draw(w, h);
+    } else if (part == Part::Console) {
+        demo_console::draw(w, h);
+    } else if (part == Part::Sound) {
+        demo_sound::draw(w, h);
+    } else if (part == Part::Network) {
+        demo_network::draw(w, h);
     } else {
         drawWorld();
         drawOverlay();
     }
+    if (viewFile.empty()) drawKeyLine();
     demo_text::draw(w, h);
-    if (framesWanted > 0) {
-        if (demo.framesDrawn == 10 && viewFile.empty()) soundHorn();
-        if (screenshotWanted && lastFrameOfAPart()) vx.PrintScreen("");
-        if (demo.framesDrawn == framesWanted) vx.QuitEngine();
+    if (framesWanted > 0 && viewFile.empty()) {
+        if (demo.framesDrawn == 10) soundHorn();
+        tourAfterFrame();
+    } else if (framesWanted > 0 && demo.framesDrawn == framesWanted) {
+        if (screenshotWanted) vx.PrintScreen("");
+        vx.QuitEngine();
     }
 }
 
@@ -247,6 +331,7 @@ void VX_CALL onQuit() {
     std::snprintf(line, sizeof line, "Demo: quit after %d frames and %d process steps", demo.framesDrawn,
                   demo.steps);
     vx.AddToLogFile("Vornix_Log.txt", line, false, false, false);
+    if (viewFile.empty()) demo_network::quit();
 }
 
 }  // namespace
@@ -259,16 +344,26 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) framesWanted = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--screenshot")) screenshotWanted = true;
         else if (!std::strcmp(argv[i], "--view") && i + 1 < argc) viewFile = argv[++i];
+        else if (!std::strcmp(argv[i], "--peer") && i + 1 < argc) peerOption = argv[++i];
+        else if (!std::strcmp(argv[i], "--port") && i + 1 < argc) {
+            char* end = nullptr;
+            const long port = std::strtol(argv[++i], &end, 10);
+            portOption = *end || port < 1 || port > 65535 ? -1 : static_cast<int>(port);
+        }
         else {
             std::fprintf(stderr, "usage: vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot] "
-                                 "[--view FILE.kmd|SCENE]\n");
+                                 "[--peer HOST[:PORT]] [--port N] [--view FILE.kmd|SCENE]\n");
             return 2;
         }
     }
+    if (!demo_network::configure(peerOption, portOption)) return 2;
     if (!vx.load(library.c_str()) || !demo_text::bind(vx.library)) return 1;
 
     vx.SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
     vx.ApplicationName("Vornix demo");
+    // Two peers on one desktop both keep stepping while the other has the
+    // focus, and a headless run has nobody to give it the focus.
+    if (!peerOption.empty() || framesWanted > 0) vx.AutoPause(0);
     vx.RegProcedure(VX_CALLBACK_INIT, onInit);
     vx.RegProcedure(VX_CALLBACK_PROCESS, onProcess);
     vx.RegProcedure(VX_CALLBACK_DRAW, onDraw);

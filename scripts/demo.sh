@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the engine, generates the demo's sample data into out/demo/data and
 # runs the demo host in out/demo. On a machine without a display it runs
-# headless on a private Xvfb: 300 frames, a screenshot, quit. Arguments go to
-# the demo (try --frames N and --screenshot).
+# headless on a private Xvfb: the tour in 300 frames, a screenshot of each
+# scene (tour-<key>-<scene>.bmp), quit. Arguments go to the demo (try
+# --frames N and --screenshot; scripts/demo-screenshots.sh makes the README's
+# pictures of the tour).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
