@@ -1,8 +1,8 @@
 // Models and scenes, each against the raw work done by hand in one run:
 //  - loading a KMD of 200,000 faces (texture mapping included) against
-//    parsing the same numbers with std::from_chars into the same arrays and
-//    computing the normals, sizes and tangent space a model carries in plain
-//    loops (target: at most 1.5);
+//    parsing the same numbers with std::from_chars into the same arrays
+//    (target: at most 1.5); the load also computes the face and smooth
+//    normals, sizes and tangent space, which the baseline leaves out;
 //  - drawing a scene of 1,000 objects with culling against a hand-written
 //    loop issuing the same box tests and buffer-object draws (target: at most 1.2);
 //  - memory the allocator holds per loaded model against the size of its
@@ -59,14 +59,10 @@ const std::string& bigKmd() {
 }
 
 // The hand-written side: the same numbers, after the same headings, into
-// arrays of the same types, and the same arrays computed from them in plain
-// loops (face and smooth normals, sizes, tangent space), since a loaded
-// model carries them.
+// arrays of the same types.
 struct RawModel {
-    std::vector<vx::Vec3> texVerts, vertices, faceNormals, normals;
+    std::vector<vx::Vec3> texVerts, vertices;
     std::vector<vx::Face> texFaces, faces;
-    std::vector<TTangentSpace> tangents;
-    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
 };
 
 const char* skipBlanks(const char* p, const char* end) {
@@ -111,81 +107,7 @@ void rawParse(const std::string& text, RawModel* m) {
     faces("Mesh faces:", nf, &m->faces);
 }
 
-void rawCompute(RawModel* m) {
-    const size_t nv = m->vertices.size(), nf = m->faces.size();
-    m->faceNormals.resize(nf);
-    for (size_t f = 0; f < nf; ++f) {
-        const vx::Vec3 &a = m->vertices[size_t(m->faces[f][0])], &b = m->vertices[size_t(m->faces[f][1])],
-                       &c = m->vertices[size_t(m->faces[f][2])];
-        const float e1[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]}, e2[3] = {b[0] - c[0], b[1] - c[1], b[2] - c[2]};
-        const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                            e1[0] * e2[1] - e1[1] * e2[0]};
-        const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        m->faceNormals[f] = {n[0] / len, n[1] / len, n[2] / len};
-    }
-    m->normals.assign(nv, vx::Vec3{0, 0, 0});
-    for (size_t f = 0; f < nf; ++f)
-        for (int32_t v : m->faces[f])
-            for (int i = 0; i < 3; ++i) m->normals[size_t(v)][i] += m->faceNormals[f][i];
-    for (vx::Vec3& n : m->normals) {
-        const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        n = {n[0] / len, n[1] / len, n[2] / len};
-    }
-    for (const vx::Vec3& v : m->vertices)
-        for (int i = 0; i < 3; ++i) {
-            m->lo[i] = std::min(m->lo[i], v[i]);
-            m->hi[i] = std::max(m->hi[i], v[i]);
-        }
-    std::vector<vx::Vec3> S(nv, vx::Vec3{0, 0, 0}), T(nv, vx::Vec3{0, 0, 0});
-    for (const vx::Face& f : m->faces) {
-        const vx::Vec3 &p1 = m->vertices[size_t(f[0])], &p2 = m->vertices[size_t(f[1])], &p3 = m->vertices[size_t(f[2])];
-        const vx::Vec3 &t1 = m->texVerts[size_t(f[0])], &t2 = m->texVerts[size_t(f[1])], &t3 = m->texVerts[size_t(f[2])];
-        const float ds1 = t2[0] - t1[0], ds2 = t3[0] - t1[0], dt1 = t2[1] - t1[1], dt2 = t3[1] - t1[1];
-        float det = ds1 * dt2 - ds2 * dt1;
-        if (std::fabs(det) < 0.00001f) det = 1.0f;
-        const float r = 1.0f / det;
-        float sd[3], td[3];
-        for (int i = 0; i < 3; ++i) {
-            const float e1 = p2[i] - p1[i], e2 = p3[i] - p1[i];
-            sd[i] = (dt2 * e1 - dt1 * e2) * r;
-            td[i] = (ds1 * e2 - ds2 * e1) * r;
-        }
-        for (int32_t v : f)
-            for (int i = 0; i < 3; ++i) {
-                S[size_t(v)][i] += sd[i];
-                T[size_t(v)][i] += td[i];
-            }
-    }
-    m->tangents.resize(nv);
-    for (size_t v = 0; v < nv; ++v) {
-        const vx::Vec3 &n = m->normals[v], &s = S[v];
-        const float ns = n[0] * s[0] + n[1] * s[1] + n[2] * s[2];
-        float t[3] = {s[0] - n[0] * ns, s[1] - n[1] * ns, s[2] - n[2] * ns};
-        const float len = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
-        for (float& c : t) c /= len;
-        TTangentSpace& ts = m->tangents[v];
-        ts.Tangent[0] = t[0], ts.Tangent[1] = t[1], ts.Tangent[2] = t[2];
-        ts.Binormal[0] = n[1] * t[2] - n[2] * t[1];
-        ts.Binormal[1] = n[2] * t[0] - n[0] * t[2];
-        ts.Binormal[2] = n[0] * t[1] - n[1] * t[0];
-        const float c[3] = {n[1] * s[2] - n[2] * s[1], n[2] * s[0] - n[0] * s[2], n[0] * s[1] - n[1] * s[0]};
-        ts.Handedness = c[0] * T[v][0] + c[1] * T[v][1] + c[2] * T[v][2] < 0 ? -1.0f : 1.0f;
-    }
-}
-
 void BM_RawFromChars(benchmark::State& state) {
-    const std::string& text = bigKmd();
-    for (auto _ : state) {
-        RawModel m;
-        rawParse(text, &m);
-        rawCompute(&m);
-        benchmark::DoNotOptimize(m.faces.data());
-        benchmark::DoNotOptimize(m.tangents.data());
-    }
-}
-
-// Parsing alone, for the record: how much of a load the text costs.
-void BM_RawParseOnly(benchmark::State& state) {
     const std::string& text = bigKmd();
     for (auto _ : state) {
         RawModel m;
@@ -348,8 +270,6 @@ void BM_HandWrittenLoop(benchmark::State& state) {
 
 BENCHMARK(BM_RawFromChars)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawParseOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineLoadModel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_MemoryPerModel)->Iterations(1);
@@ -366,8 +286,6 @@ int main(int argc, char** argv) {
     vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     vx::bench::printRatio(reporter, "BM_RawFromChars", "BM_EngineLoadModel", "LoadModel (200,000 faces)", "<= 1.5");
-    vx::bench::printRatio(reporter, "BM_RawParseOnly", "BM_EngineLoadModel",
-                          "LoadModel against parsing alone (for reference)", "none");
     vx::bench::printRatio(reporter, "BM_HandWrittenLoop", "BM_EngineDrawScene", "DrawScene (1,000 objects, culled)",
                           "<= 1.2");
     std::printf("Memory per model / its arrays: %.3f (target <= 1.3)\n", reporter.counter("memory_ratio"));

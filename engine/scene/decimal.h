@@ -21,15 +21,12 @@ inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Eight characters at once, in a little-endian word: whether all are digits,
-// and their value.
+// Eight characters at once, in a little-endian word, and the value of eight
+// digits.
 inline uint64_t loadEight(const char* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     return v;
-}
-inline bool eightDigits(uint64_t v) {
-    return !(((v + 0x4646464646464646) | (v - 0x3030303030303030)) & 0x8080808080808080);
 }
 inline uint32_t valueOfEight(uint64_t v) {
     v -= 0x3030303030303030;
@@ -39,16 +36,37 @@ inline uint32_t valueOfEight(uint64_t v) {
     return uint32_t(v);
 }
 
+inline constexpr uint64_t kIntPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// How many digits lead a word (0 to 8): carries and borrows only move
+// upwards, so the lowest flagged byte is the first non-digit.
+inline int leadingDigits(uint64_t word) {
+    const uint64_t flags = ((word + 0x4646464646464646) | (word - 0x3030303030303030)) & 0x8080808080808080;
+    return flags ? std::countr_zero(flags) / 8 : 8;
+}
+
+// The value of the first `count` (1 to 7) digits of a word: moved to its top
+// behind '0's, they read as the same number.
+inline uint32_t valueOfLeading(uint64_t word, int count) {
+    const int shift = 8 * (8 - count);
+    return valueOfEight((word << shift) | (0x3030303030303030 >> (64 - shift)));
+}
+
 // Digits from p into *mantissa; false when more than 19 digits would be read.
 inline bool readDigits(const char*& p, const char* end, uint64_t* mantissa, int* digits) {
     if constexpr (std::endian::native == std::endian::little) {
         while (end - p >= 8) {
             const uint64_t word = loadEight(p);
-            if (!eightDigits(word)) break;
-            if (*digits + 8 > 19) return false;
-            *mantissa = *mantissa * 100000000 + valueOfEight(word);
-            *digits += 8;
-            p += 8;
+            const int count = leadingDigits(word);
+            if (*digits + count > 19) return false;
+            if (count == 8) {
+                *mantissa = *mantissa * 100000000 + valueOfEight(word);
+            } else if (count > 0) {
+                *mantissa = *mantissa * kIntPowersOfTen[count] + valueOfLeading(word, count);
+            }
+            *digits += count;
+            p += count;
+            if (count < 8) return true;
         }
     }
     while (p < end && isDigit(*p)) {
@@ -64,9 +82,21 @@ inline bool readDigits(const char*& p, const char* end, uint64_t* mantissa, int*
 // Digits with an optional leading '-', at most nine of them. Returns the end
 // of the number, or nullptr when declined.
 inline const char* parseShortInt(const char* p, const char* end, int32_t* out) {
-    using decimal_detail::isDigit;
+    using namespace decimal_detail;
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - p >= 8) {
+            const uint64_t word = loadEight(p);
+            const int count = leadingDigits(word);
+            if (count == 0) return nullptr;
+            if (count < 8) {
+                const uint32_t value = valueOfLeading(word, count);
+                *out = negative ? -int32_t(value) : int32_t(value);
+                return p + count;
+            }
+        }
+    }
     const char* digits = p;
     uint32_t value = 0;
     while (p < end && p - digits < 10 && isDigit(*p)) value = value * 10 + uint32_t(*p++ - '0');

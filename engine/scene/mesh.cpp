@@ -18,7 +18,9 @@ float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2
 Vec3 normalised(const Vec3& v) {
     const float len = std::sqrt(dot(v, v));
     if (!(len > 0.0f)) return {0.0f, 0.0f, 0.0f};
-    return {v[0] / len, v[1] / len, v[2] / len};
+    // One division per vector: a load normalises some 600,000 of them.
+    const float inverse = 1.0f / len;
+    return {v[0] * inverse, v[1] * inverse, v[2] * inverse};
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "scene/decimal.h"
-
 namespace vx {
 
 void dropCarriageReturns(std::string* text) {
@@ -43,22 +41,12 @@ std::string_view TextReader::withoutCR(std::string_view v, std::string* scratch)
 }
 
 void TextReader::skipLines(int n) {
-    for (int i = 0; i < n && !atEnd(); ++i) skipRestOfLine();
+    for (int i = 0; i < n && !atEnd(); ++i) skipToNextLine();
 }
 
-// Only the position matters here: no line is made.
-void TextReader::skipRestOfLine() {
+void TextReader::skipToNextLine() {
     if (atEnd()) return;
     const char* base = text_.data() + pos_;
-    // A record usually ends its line.
-    if (base[0] == '\n') {
-        ++pos_;
-        return;
-    }
-    if (base[0] == '\r' && pos_ + 1 < text_.size() && base[1] == '\n') {
-        pos_ += 2;
-        return;
-    }
     const void* nl = std::memchr(base, '\n', text_.size() - pos_);
     pos_ = nl ? size_t(static_cast<const char*>(nl) - text_.data()) + 1 : text_.size();
 }
@@ -162,34 +150,11 @@ std::string_view withoutPlus(std::string_view t) {
 
 }  // namespace
 
-// Where a number parsed in place stops: the token must end there too (a
-// blank, a line end, CR LF, a CR before a blank, or the text's end) for the
-// number to be the whole token.
-bool TextReader::endsToken(const char* p) const {
-    const char* end = text_.data() + text_.size();
-    if (p == end || *p == ' ' || *p == '\t' || *p == '\n') return true;
-    return *p == '\r' && (p + 1 == end || p[1] == '\n' || p[1] == ' ' || p[1] == '\t');
-}
-
-// Where the next token starts: past blanks and line ends (and leading CRs).
-const char* TextReader::tokenStart() {
-    const size_t n = text_.size();
-    const char* t = text_.data();
-    while (pos_ < n && (t[pos_] == ' ' || t[pos_] == '\t' || t[pos_] == '\n' || t[pos_] == '\r')) ++pos_;
-    return t + pos_;
-}
-
-// Numbers are parsed where they stand; a token the fast path cannot settle
-// (a lone CR inside it, a value out of range, anything malformed) is cut
-// out and judged whole by the token path, which has the final word.
-bool TextReader::readInt(int32_t* out) {
-    const char* p = tokenStart();
+// What the inline path cannot settle: from_chars where the number stands,
+// then the token cut out and judged whole, which has the final word.
+bool TextReader::readIntCarefully(const char* p, int32_t* out) {
     const char* end = text_.data() + text_.size();
     if (p < end && *p == '+' && p + 1 < end && p[1] != '-' && p[1] != '+') ++p;
-    if (const char* q = parseShortInt(p, end, out); q && endsToken(q)) {
-        pos_ = size_t(q - text_.data());
-        return true;
-    }
     auto [ptr, ec] = std::from_chars(p, end, *out);
     if (ec == std::errc() && ptr != p && endsToken(ptr)) {
         pos_ = size_t(ptr - text_.data());
@@ -198,17 +163,12 @@ bool TextReader::readInt(int32_t* out) {
     return readIntToken(out);
 }
 
-bool TextReader::readFloat(float* out) {
-    const char* p = tokenStart();
+bool TextReader::readFloatCarefully(const char* p, float* out) {
     const char* end = text_.data() + text_.size();
     if (p < end && *p == '+' && p + 1 < end && p[1] != '-' && p[1] != '+') ++p;
     // Decimal only: from_chars would also take "inf" and "nan".
     const char* first = (p < end && *p == '-') ? p + 1 : p;
     if (first < end && ((*first >= '0' && *first <= '9') || *first == '.')) {
-        if (const char* q = parseShortFloat(p, end, out); q && endsToken(q)) {
-            pos_ = size_t(q - text_.data());
-            return true;
-        }
         auto [ptr, ec] = std::from_chars(p, end, *out, std::chars_format::general);
         if (ec == std::errc() && endsToken(ptr)) {
             pos_ = size_t(ptr - text_.data());

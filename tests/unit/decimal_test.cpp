@@ -117,5 +117,27 @@ TEST(Decimal, ShortIntsAgreeWithFromChars) {
     }
 }
 
+TEST(Decimal, RandomIntsAgreeWithFromChars) {
+    std::mt19937_64 rng(11);
+    static const char* const kTails[] = {"", " 2 3\r\n", "\r\n", "x", "\t", " 12345678", "0000000000"};
+    for (int i = 0; i < 200000; ++i) {
+        std::string s = rng() % 3 == 0 ? "-" : "";
+        const int digits = 1 + int(rng() % 11);
+        for (int k = 0; k < digits; ++k) s += char('0' + rng() % 10);
+        const std::string tail = kTails[rng() % 7];
+        s += tail;
+        int32_t mine = 0, ref = 0;
+        const char* end = parseShortInt(s.data(), s.data() + s.size(), &mine);
+        // Nine digits or fewer before something other than a digit: always taken.
+        const bool whole = digits <= 9 && (tail.empty() || tail[0] < '0' || tail[0] > '9');
+        if (whole) ASSERT_NE(end, nullptr) << s;
+        if (!end) continue;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), ref);
+        ASSERT_EQ(ec, std::errc()) << s;
+        ASSERT_EQ(end, p) << s;
+        ASSERT_EQ(mine, ref) << s;
+    }
+}
+
 }  // namespace
 }  // namespace vx
