@@ -3,7 +3,7 @@
 # file generated from the public header; zlib and the compiler's runtimes are
 # linked in, so the DLL needs nothing beyond the system's own DLLs.
 
-file(GLOB VX_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/win32/*.cpp)
+file(GLOB VX_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/win32/*.cpp platform/common/*.cpp)
 add_library(vxplatform STATIC ${VX_PLATFORM_SOURCES})
 target_include_directories(vxplatform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/include)
 

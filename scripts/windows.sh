@@ -66,6 +66,14 @@ bad=$(dll_imports x86_64-w64-mingw32-objdump "$dll64" | grep -Ev "$allowed" || t
 [ -z "$bad" ] || { echo "windows: x86_64 vornix.dll imports non-system DLLs:" $bad >&2; exit 1; }
 
 echo "== under wine64"
+# The hosts' fixture package is made by the Linux tree's package tool: build
+# it when it is not given, configuring that tree first on a fresh checkout
+# (a no-op when it is up to date).
+if [ -z "${VX_QPK:-}" ]; then
+  [ -f build/CMakeCache.txt ] ||
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake --build build -j"$jobs" --target qpk >/dev/null
+fi
 WINEPREFIX=$(mktemp -d /tmp/vornix-wine.XXXXXX)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" VORNIX_MESSAGEBOX=log
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT

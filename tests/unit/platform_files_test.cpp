@@ -52,6 +52,23 @@ TEST(PlatformFilesTest, AtomicWriteReplacesWholeFileAndKeepsPermissions) {
     EXPECT_FALSE(vx::platform::writeFileAtomically(dir.path("no/such/dir.txt"), "x"));
 }
 
+TEST(PlatformFilesTest, ReadFileTakesTheWholeFileByItsWindowsSpelling) {
+    vx::test::TempDir dir;
+    fs::create_directories(dir.path("Data"));
+    // Longer than one read chunk and not a multiple of it, with NUL bytes inside.
+    std::string bytes(150001, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+    std::ofstream(dir.path("Data/Big.BIN"), std::ios::binary) << bytes;
+    std::ofstream(dir.path("Data/empty.txt"));
+    std::string got = "left over";
+    ASSERT_TRUE(vx::platform::readFile(dir.root() + "\\data\\big.bin", &got));
+    EXPECT_TRUE(got == bytes) << got.size();
+    ASSERT_TRUE(vx::platform::readFile(dir.path("Data/empty.txt"), &got));
+    EXPECT_EQ(got, "");
+    EXPECT_FALSE(vx::platform::readFile(dir.path("Data/missing.txt"), &got));
+    EXPECT_FALSE(vx::platform::readFile(dir.path("Data"), &got));  // a folder opens but does not read
+}
+
 TEST(PlatformTextTest, CodePageRoundTripAndUnmappableCharacters) {
     // "Привет" in Windows-1251 and in UTF-8.
     const std::string cp1251 = "\xCF\xF0\xE8\xE2\xE5\xF2";

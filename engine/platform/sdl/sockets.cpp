@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/common/host_lookup.h"
 #include "platform/platform.h"
 
 namespace vx::platform {
@@ -112,22 +112,7 @@ std::string localHostName() {
     return name;
 }
 
-bool lookupHost(const std::string& name, HostAddresses* result) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;  // one entry per address, not one per socket type
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* list = nullptr;
-    if (getaddrinfo(name.c_str(), nullptr, &hints, &list) != 0 || !list) return false;
-    result->officialName = list->ai_canonname ? list->ai_canonname : name;
-    result->addresses.clear();
-    for (const addrinfo* ai = list; ai; ai = ai->ai_next) {
-        if (ai->ai_family != AF_INET || ai->ai_addrlen < sizeof(sockaddr_in)) continue;
-        result->addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(ai->ai_addr)->sin_addr.s_addr));
-    }
-    freeaddrinfo(list);
-    return !result->addresses.empty();
-}
+bool lookupHost(const std::string& name, HostAddresses* result) { return lookupHostIPv4(name, result); }
 
 std::vector<uint32_t> interfaceAddresses() {
     std::vector<uint32_t> found;

@@ -1,5 +1,4 @@
 // Clock, dynamic libraries and system information (POSIX and Linux).
-#include <cpuid.h>
 #include <dlfcn.h>
 #include <fenv.h>
 #include <sched.h>
@@ -79,20 +78,6 @@ OsVersion osVersion() {
     OsVersion v;
     if (uname(&u) == 0) std::sscanf(u.release, "%d.%d", &v.major, &v.minor);
     return v;
-}
-
-std::optional<std::string> cpuBrand() {
-    unsigned a, b, c, d;
-    if (!__get_cpuid(0x80000000u, &a, &b, &c, &d) || a < 0x80000004u) return std::nullopt;
-    char brand[49] = {};
-    for (unsigned leaf = 0; leaf < 3; ++leaf) {
-        __get_cpuid(0x80000002u + leaf, &a, &b, &c, &d);
-        std::memcpy(brand + leaf * 16 + 0, &a, 4);
-        std::memcpy(brand + leaf * 16 + 4, &b, 4);
-        std::memcpy(brand + leaf * 16 + 8, &c, 4);
-        std::memcpy(brand + leaf * 16 + 12, &d, 4);
-    }
-    return std::string(brand);  // cut at the first NUL
 }
 
 static uint64_t meminfoKb(const char* key) {

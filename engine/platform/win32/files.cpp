@@ -45,18 +45,6 @@ bool writeFileAtomically(const std::string& path, const std::string& contents) {
     return ok;
 }
 
-bool readFile(const std::string& path, std::string* contents) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    contents->clear();
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contents->append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
 bool fileStamp(std::FILE* file, FileStamp* stamp) {
     if (!file) return false;
     HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));

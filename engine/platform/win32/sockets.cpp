@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/common/host_lookup.h"
 #include "platform/platform.h"
 
 namespace vx::platform {
@@ -192,21 +193,7 @@ std::string localHostName() {
 
 bool lookupHost(const std::string& name, HostAddresses* result) {
     WinsockScope winsock;
-    if (!winsock.ok()) return false;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;  // one entry per address, not one per socket type
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* list = nullptr;
-    if (getaddrinfo(name.c_str(), nullptr, &hints, &list) != 0 || !list) return false;
-    result->officialName = list->ai_canonname ? list->ai_canonname : name;
-    result->addresses.clear();
-    for (const addrinfo* ai = list; ai; ai = ai->ai_next) {
-        if (ai->ai_family != AF_INET || ai->ai_addrlen < sizeof(sockaddr_in)) continue;
-        result->addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(ai->ai_addr)->sin_addr.s_addr));
-    }
-    freeaddrinfo(list);
-    return !result->addresses.empty();
+    return winsock.ok() && lookupHostIPv4(name, result);
 }
 
 std::vector<uint32_t> interfaceAddresses() {

@@ -1,7 +1,6 @@
 // Clock, dynamic libraries and system information (kernel32).
 #include <float.h>
 
-#include <cpuid.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -81,20 +80,6 @@ OsVersion osVersion() {
                      : nullptr;
     if (rtl && rtl(&info) == 0) return {static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwMinorVersion)};
     return {};
-}
-
-std::optional<std::string> cpuBrand() {
-    unsigned a, b, c, d;
-    if (!__get_cpuid(0x80000000u, &a, &b, &c, &d) || a < 0x80000004u) return std::nullopt;
-    char brand[49] = {};
-    for (unsigned leaf = 0; leaf < 3; ++leaf) {
-        __get_cpuid(0x80000002u + leaf, &a, &b, &c, &d);
-        std::memcpy(brand + leaf * 16 + 0, &a, 4);
-        std::memcpy(brand + leaf * 16 + 4, &b, 4);
-        std::memcpy(brand + leaf * 16 + 8, &c, 4);
-        std::memcpy(brand + leaf * 16 + 12, &d, 4);
-    }
-    return std::string(brand);
 }
 
 uint64_t availablePhysicalMemory() {
