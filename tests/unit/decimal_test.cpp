@@ -130,7 +130,9 @@ TEST(Decimal, RandomIntsAgreeWithFromChars) {
         const char* end = parseShortInt(s.data(), s.data() + s.size(), &mine);
         // Nine digits or fewer before something other than a digit: always taken.
         const bool whole = digits <= 9 && (tail.empty() || tail[0] < '0' || tail[0] > '9');
-        if (whole) ASSERT_NE(end, nullptr) << s;
+        if (whole) {
+            ASSERT_NE(end, nullptr) << s;
+        }
         if (!end) continue;
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), ref);
         ASSERT_EQ(ec, std::errc()) << s;

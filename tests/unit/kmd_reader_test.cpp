@@ -356,7 +356,9 @@ TEST(TextReader, TokensJudgedWhole) {
             value = i;
         }
         EXPECT_EQ(ok, c.ok) << c.text;
-        if (ok && c.ok) EXPECT_FLOAT_EQ(float(value), float(c.value)) << c.text;
+        if (ok && c.ok) {
+            EXPECT_FLOAT_EQ(float(value), float(c.value)) << c.text;
+        }
     }
     // After a number the reader stands at its end: the next one follows.
     TextReader pair("1.5\r 2\r\n3");
