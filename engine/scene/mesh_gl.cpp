@@ -25,15 +25,20 @@ namespace {
 
 const void* offsetPointer(size_t offset) { return reinterpret_cast<const void*>(offset); }
 
-// One block of the array buffer: a value per corner, face by face.
-template <typename Value, typename Get>
-void fillBlock(const TGLMesh& frame, size_t offset, Get get) {
-    std::vector<Value> block;
-    block.reserve(frame.Faces.size() * 3);
+// One block of the array buffer: N floats per corner, face by face, through
+// one staging array for every block (a large model's blocks are megabytes
+// each, and fresh memory costs a page fault per page).
+template <size_t N, typename Get>
+void fillBlock(const TGLMesh& frame, size_t offset, std::vector<float>* staging, Get get) {
+    staging->resize(frame.Faces.size() * 3 * N);
+    float* out = staging->data();
     for (size_t f = 0; f < frame.Faces.size(); ++f)
-        for (int k = 0; k < 3; ++k) block.push_back(get(f, k, size_t(frame.Faces[f][size_t(k)])));
-    glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, GLintptr(offset), GLsizeiptr(block.size() * sizeof(Value)),
-                       block.data());
+        for (int k = 0; k < 3; ++k) {
+            const auto value = get(f, k, size_t(frame.Faces[f][size_t(k)]));
+            for (size_t i = 0; i < N; ++i) *out++ = value[i];
+        }
+    glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, GLintptr(offset), GLsizeiptr(staging->size() * sizeof(float)),
+                       staging->data());
 }
 
 Vec3 binormal(const TTangentSpace& t) { return {t.Binormal[0], t.Binormal[1], t.Binormal[2]}; }
@@ -58,15 +63,15 @@ void uploadFrameBuffers(TGLMesh* frame, const TGLMultyMesh& model) {
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffers[0]);
     glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptr(l.total), nullptr, GL_STATIC_DRAW_ARB);
     const TGLMesh& m = *frame;
-    fillBlock<Vec3>(m, l.positions, [&](size_t, int, size_t v) { return m.Vertices[v]; });
-    fillBlock<Vec3>(m, l.faceNormals, [&](size_t f, int, size_t) { return m.FaceNormals[f]; });
-    fillBlock<Vec3>(m, l.smoothNormals, [&](size_t, int, size_t v) { return m.Normals[v]; });
+    std::vector<float> staging;
+    fillBlock<3>(m, l.positions, &staging, [&](size_t, int, size_t v) { return m.Vertices[v]; });
+    fillBlock<3>(m, l.faceNormals, &staging, [&](size_t f, int, size_t) { return m.FaceNormals[f]; });
+    fillBlock<3>(m, l.smoothNormals, &staging, [&](size_t, int, size_t v) { return m.Normals[v]; });
     if (textured) {
-        fillBlock<std::array<float, 2>>(m, l.texCoords,
-                                        [&](size_t f, int k, size_t) { return cornerTexCoord(model, f, k); });
-        fillBlock<Vec3>(m, l.binormals, [&](size_t, int, size_t v) { return binormal(m.Tangents[v]); });
-        fillBlock<Vec3>(m, l.tangents, [&](size_t, int, size_t v) { return tangent(m.Tangents[v]); });
-        fillBlock<Vec3>(m, l.normalsAgain, [&](size_t, int, size_t v) { return m.Normals[v]; });
+        fillBlock<2>(m, l.texCoords, &staging, [&](size_t f, int k, size_t) { return cornerTexCoord(model, f, k); });
+        fillBlock<3>(m, l.binormals, &staging, [&](size_t, int, size_t v) { return binormal(m.Tangents[v]); });
+        fillBlock<3>(m, l.tangents, &staging, [&](size_t, int, size_t v) { return tangent(m.Tangents[v]); });
+        fillBlock<3>(m, l.normalsAgain, &staging, [&](size_t, int, size_t v) { return m.Normals[v]; });
     }
     std::vector<uint32_t> indices(corners);
     for (size_t i = 0; i < corners; ++i) indices[i] = uint32_t(i);
