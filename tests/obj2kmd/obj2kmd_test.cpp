@@ -74,7 +74,7 @@ TEST(Obj2Kmd, TextureIndicesMissingOnSomeCornersGetABlankTextureVertex) {
 TEST(Obj2Kmd, TheFirstMaterialUsedBecomesTheModels) {
     const std::map<std::string, std::string> files = {
         {"m.mtl",
-         "newmtl brick wall\nKd 1 0.5 0\nNs 32\nd 0.5\nmap_Kd textures/Brick.tga\nmap_bump -bm 1 brick_n.tga\n"
+         "newmtl brick wall\nKd 1 0.470588 0.5\nNs 32\nd 0.5\nmap_Kd textures/Brick.tga\nmap_bump -bm 1 brick_n.tga\n"
          "newmtl other\nKd 0 0 1\n"}};
     const obj::Result r = convert(
         "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl brick wall\nf 1 2 3\nusemtl other\nf 3 2 1\n", files);
@@ -83,8 +83,10 @@ TEST(Obj2Kmd, TheFirstMaterialUsedBecomesTheModels) {
     EXPECT_EQ(r.warnings.size(), 1u);
     const auto owned = reread(r.model);
     const TGLMultyMesh& m = *owned;
+    // The nearest byte: 0.470588 is how tools write 120/255.
     EXPECT_EQ(m.Material.Color[0], 255);
-    EXPECT_EQ(m.Material.Color[1], 127);
+    EXPECT_EQ(m.Material.Color[1], 120);
+    EXPECT_EQ(m.Material.Color[2], 128);
     EXPECT_FLOAT_EQ(m.Material.Shininess, 32.0f);
     EXPECT_EQ(m.Material.Alpha, 127);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Material.Texture1Name + 1), m.Material.Texture1Name[0]),

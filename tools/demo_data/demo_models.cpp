@@ -160,12 +160,10 @@ private:
     std::string text_;
 };
 
-// One material of an MTL file. The reader truncates colour channels to
-// bytes: each is written half a step up (full white as 1), so that it
-// reads back as `rgb`.
+// One material of an MTL file, its colour in bytes as `rgb`.
 std::string mtl(const std::string& name, std::array<int, 3> rgb, float shininess, const char* texture) {
     char kd[96];
-    auto channel = [](int c) { return std::min(1.0, (c + 0.5) / 255); };
+    auto channel = [](int c) { return c / 255.0; };
     std::snprintf(kd, sizeof kd, "Kd %.6f %.6f %.6f\n", channel(rgb[0]), channel(rgb[1]), channel(rgb[2]));
     std::string s = "newmtl " + name + "\n" + kd + "Ns " + std::to_string(int(shininess)) + "\nd 1\n";
     if (texture) s += "map_Kd " + std::string(texture) + "\n";

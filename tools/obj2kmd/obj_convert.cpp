@@ -1,6 +1,7 @@
 #include "obj_convert.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -73,7 +74,9 @@ std::map<std::string, Material> readMtl(const std::string& text) {
         float v = 0;
         if (w[0] == "Kd" && w.size() >= 4) {
             for (int i = 0; i < 3; ++i)
-                if (toFloat(w[size_t(i) + 1], &v)) current->data.color[size_t(i)] = v * 255.0f;
+                // Whole steps: the engine truncates the channel, and a tool's
+                // 0.470588 for 120/255 would otherwise read back as 119.
+                if (toFloat(w[size_t(i) + 1], &v)) current->data.color[size_t(i)] = std::round(v * 255.0f);
         } else if (w[0] == "Ns" && w.size() >= 2 && toFloat(w[1], &v)) {
             current->data.shininess = v;
         } else if (w[0] == "d" && w.size() >= 2 && toFloat(w[1], &v)) {
