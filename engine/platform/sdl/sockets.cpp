@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "platform/common/host_lookup.h"
+#include "platform/common/socket_address.h"
 #include "platform/platform.h"
 
 namespace vx::platform {
@@ -18,14 +19,6 @@ namespace vx::platform {
 namespace {
 
 int fd(SocketHandle socket) { return static_cast<int>(socket); }
-
-sockaddr_in toSockaddr(const Endpoint& e) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(e.address);
-    a.sin_port = htons(e.port);
-    return a;
-}
 
 }  // namespace
 
@@ -92,10 +85,7 @@ int receiveFrom(SocketHandle socket, void* buffer, size_t capacity, Endpoint* fr
                        &len);
     } while (n < 0 && errno == EINTR);
     if (n < 0 || static_cast<size_t>(n) > capacity) return -1;
-    if (from) {
-        from->address = a.sin_family == AF_INET ? ntohl(a.sin_addr.s_addr) : 0;
-        from->port = a.sin_family == AF_INET ? ntohs(a.sin_port) : 0;
-    }
+    if (from) *from = fromSockaddr(a);
     return static_cast<int>(n);
 }
 

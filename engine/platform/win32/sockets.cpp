@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/host_lookup.h"
+#include "platform/common/socket_address.h"
 #include "platform/platform.h"
 
 namespace vx::platform {
@@ -16,14 +17,6 @@ namespace vx::platform {
 namespace {
 
 SOCKET sock(SocketHandle socket) { return static_cast<SOCKET>(socket); }
-
-sockaddr_in toSockaddr(const Endpoint& e) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(e.address);
-    a.sin_port = htons(e.port);
-    return a;
-}
 
 // Stops Windows from reporting an ICMP "port unreachable", caused by an
 // earlier datagram to a closed port, as a failure of the next receive on the
@@ -126,10 +119,7 @@ int receiveFrom(SocketHandle socket, void* buffer, size_t capacity, Endpoint* fr
     // WSAEMSGSIZE: the datagram did not fit. Winsock has already consumed it;
     // it is reported as no datagram, never as a cut one.
     if (n == SOCKET_ERROR) return -1;
-    if (from) {
-        from->address = a.sin_family == AF_INET ? ntohl(a.sin_addr.s_addr) : 0;
-        from->port = a.sin_family == AF_INET ? ntohs(a.sin_port) : 0;
-    }
+    if (from) *from = fromSockaddr(a);
     return n;
 }
 
