@@ -17,6 +17,7 @@
 #include "core/engine_core.h"
 #include "core/gl.h"
 #include "platform/platform.h"
+#include "engine_window.h"
 #include "ratio_reporter.h"
 #include "scene/render_target.h"
 #include "vornix.h"
@@ -30,18 +31,7 @@ constexpr float kLight[3] = {0, 10, 5};
 constexpr float kCamera[6] = {0, 8, 12, 0, 0, -2};
 
 bool makeContext() {
-    vx::EngineContext& e = vx::engine();
-    std::string error;
-    if (!vx::platform::initVideo(&error)) return false;
-    vx::platform::WindowDesc desc;
-    desc.clientWidth = desc.clientHeight = kWindow;
-    vx::platform::WindowError werr;
-    e.run.window = vx::platform::createWindow(desc, &werr);
-    if (!e.run.window) return false;
-    e.run.context = vx::platform::createContext(e.run.window);
-    if (!e.run.context || !vx::platform::makeCurrent(e.run.window, e.run.context)) return false;
-    e.caps.read(std::string(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS))));
-    e.run.glReady = true;
+    if (!vx::bench::makeEngineWindow(kWindow)) return false;
     vx::updateRenderRect(kWindow, kWindow);
     vx::setInitialGLState();
     vx::initRenderTargets();

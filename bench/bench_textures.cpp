@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "resources/texture_create.h"
 #include "vornix.h"
+#include "engine_window.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -61,21 +62,7 @@ std::string makeJpg() {
     return s;
 }
 
-bool makeContext() {
-    vx::EngineContext& e = vx::engine();
-    std::string error;
-    if (!vx::platform::initVideo(&error)) return false;
-    vx::platform::WindowDesc desc;
-    desc.clientWidth = desc.clientHeight = 64;
-    vx::platform::WindowError werr;
-    e.run.window = vx::platform::createWindow(desc, &werr);
-    if (!e.run.window) return false;
-    e.run.context = vx::platform::createContext(e.run.window);
-    if (!e.run.context || !vx::platform::makeCurrent(e.run.window, e.run.context)) return false;
-    e.caps.read(std::string(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS))));
-    e.run.glReady = true;
-    return true;
-}
+bool makeContext() { return vx::bench::makeEngineWindow(64); }
 
 void BM_BareJpgUpload(benchmark::State& state) {
     for (auto _ : state) {

@@ -24,6 +24,7 @@ extern "C" {
 #include "core/engine_core.h"
 #include "core/gl.h"
 #include "platform/platform.h"
+#include "engine_window.h"
 #include "ratio_reporter.h"
 #include "test_support/temp_dir.h"
 #include "test_support/video_fixtures.h"
@@ -37,18 +38,7 @@ constexpr uint32_t kFramePeriodMs = 1000 / kFps;
 std::string gVideo;
 
 bool makeContext() {
-    vx::EngineContext& e = vx::engine();
-    std::string error;
-    if (!vx::platform::initVideo(&error)) return false;
-    vx::platform::WindowDesc desc;
-    desc.clientWidth = desc.clientHeight = 256;
-    vx::platform::WindowError werr;
-    e.run.window = vx::platform::createWindow(desc, &werr);
-    if (!e.run.window) return false;
-    e.run.context = vx::platform::createContext(e.run.window);
-    if (!e.run.context || !vx::platform::makeCurrent(e.run.window, e.run.context)) return false;
-    e.caps.read(std::string(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS))));
-    e.run.glReady = true;
+    if (!vx::bench::makeEngineWindow(256)) return false;
     vx::updateRenderRect(256, 256);
     vx::setInitialGLState();
     return true;
@@ -135,7 +125,7 @@ void BM_EngineVideoTexture(benchmark::State& state) {
         now += kFramePeriodMs;
     }
     // Every iteration must have uploaded a frame, or the comparison is void.
-    if (vx::engine().effects.videos.uploads() - uploadsBefore != state.iterations())
+    if (vx::engine().effects.videos.uploads() - uploadsBefore != uint64_t(state.iterations()))
         state.SkipWithError("an iteration uploaded no frame");
     FreeAVITexture(avi);
     glBindTexture(GL_TEXTURE_2D, 0);
