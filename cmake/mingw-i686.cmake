@@ -1,13 +1,5 @@
 # Cross-compiles for Windows with mingw-w64 (i686). The product is the i686
 # build; the x86_64 build is what runs under wine64 in the tests.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(VX_MINGW_TRIPLE i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${VX_MINGW_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${VX_MINGW_TRIPLE}-g++)
-set(CMAKE_RC_COMPILER ${VX_MINGW_TRIPLE}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${VX_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
