@@ -62,22 +62,32 @@ void uploadFrameBuffers(TGLMesh* frame, const TGLMultyMesh& model) {
     frame->IndexBuffer = buffers[1];
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffers[0]);
     glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptr(l.total), nullptr, GL_STATIC_DRAW_ARB);
-    const TGLMesh& m = *frame;
-    std::vector<float> staging;
-    fillBlock<3>(m, l.positions, &staging, [&](size_t, int, size_t v) { return m.Vertices[v]; });
-    fillBlock<3>(m, l.faceNormals, &staging, [&](size_t f, int, size_t) { return m.FaceNormals[f]; });
-    fillBlock<3>(m, l.smoothNormals, &staging, [&](size_t, int, size_t v) { return m.Normals[v]; });
-    if (textured) {
-        fillBlock<2>(m, l.texCoords, &staging, [&](size_t f, int k, size_t) { return cornerTexCoord(model, f, k); });
-        fillBlock<3>(m, l.binormals, &staging, [&](size_t, int, size_t v) { return binormal(m.Tangents[v]); });
-        fillBlock<3>(m, l.tangents, &staging, [&](size_t, int, size_t v) { return tangent(m.Tangents[v]); });
-        fillBlock<3>(m, l.normalsAgain, &staging, [&](size_t, int, size_t v) { return m.Normals[v]; });
+    // Out of memory while filling: the buffers go back before the model does.
+    try {
+        const TGLMesh& m = *frame;
+        std::vector<float> staging;
+        fillBlock<3>(m, l.positions, &staging, [&](size_t, int, size_t v) { return m.Vertices[v]; });
+        fillBlock<3>(m, l.faceNormals, &staging, [&](size_t f, int, size_t) { return m.FaceNormals[f]; });
+        fillBlock<3>(m, l.smoothNormals, &staging, [&](size_t, int, size_t v) { return m.Normals[v]; });
+        if (textured) {
+            fillBlock<2>(m, l.texCoords, &staging,
+                         [&](size_t f, int k, size_t) { return cornerTexCoord(model, f, k); });
+            fillBlock<3>(m, l.binormals, &staging, [&](size_t, int, size_t v) { return binormal(m.Tangents[v]); });
+            fillBlock<3>(m, l.tangents, &staging, [&](size_t, int, size_t v) { return tangent(m.Tangents[v]); });
+            fillBlock<3>(m, l.normalsAgain, &staging, [&](size_t, int, size_t v) { return m.Normals[v]; });
+        }
+        std::vector<uint32_t> indices(corners);
+        for (size_t i = 0; i < corners; ++i) indices[i] = uint32_t(i);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffers[1]);
+        glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptr(corners * sizeof(uint32_t)), indices.data(),
+                        GL_STATIC_DRAW_ARB);
+    } catch (...) {
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        glDeleteBuffersARB(2, buffers);
+        frame->VertexBuffer = frame->IndexBuffer = 0;
+        throw;
     }
-    std::vector<uint32_t> indices(corners);
-    for (size_t i = 0; i < corners; ++i) indices[i] = uint32_t(i);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffers[1]);
-    glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptr(corners * sizeof(uint32_t)), indices.data(),
-                    GL_STATIC_DRAW_ARB);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
     frame->FaceNormals.clear();
