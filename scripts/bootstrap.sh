@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   libsdl2-dev libepoxy-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxtst-dev
   zlib1g-dev libjpeg62-turbo-dev
   libopenal-dev
