@@ -47,13 +47,22 @@ if [ "${VX_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_LAUNCHER=ON "${launcher[@]}" >/dev/null
   cmake --build build-asan -j"$jobs"
   export UBSAN_OPTIONS=print_stacktrace=1
-  # Pure tests and the dialog keep leak detection; tests that load Mesa do
-  # not (its software driver leaks a little past its display's end).
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan_dialog.supp" \
     ctest --test-dir build-asan --output-on-failure -L "unit|launcher" -j1
-  bash scripts/with-display.sh bash -c '
-    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -LE "unit|launcher" -j1
-  '
+  # The suites that load Mesa keep leak detection too. Its software driver
+  # leaves a few blocks past its display's end; preloaded, it stays mapped to
+  # the end of the process, so LeakSanitizer can name it and its suppression
+  # matches (unloaded, its frames print as an unknown module).
+  swrast=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so 2>/dev/null | head -n1 || true)
+  if [ -n "$swrast" ]; then
+    gl_leaks=(ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
+      LSAN_OPTIONS=suppressions="$root/tests/lsan_mesa.supp":print_suppressions=0 LD_PRELOAD="$swrast")
+  else
+    echo "test: no swrast_dri.so found; the GL suites run without leak detection"
+    gl_leaks=(ASAN_OPTIONS=detect_leaks=0)
+  fi
+  bash scripts/with-display.sh env "${gl_leaks[@]}" \
+    ctest --test-dir build-asan --output-on-failure -LE "unit|launcher" -j1
   unset UBSAN_OPTIONS
 fi
 

@@ -25,6 +25,19 @@
 #include "test_support/temp_dir.h"
 #include "vornix.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// The child ends with _exit, which skips LeakSanitizer's check at exit: run
+// it by hand first, so that what a host run leaves behind fails the test
+// (as exit code 23) where leak detection is on.
+inline void checkHostRunForLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (__lsan_do_recoverable_leak_check() != 0) _exit(23);
+#endif
+}
+
 namespace vx::host {
 
 // The exports tests use, bound by name.
@@ -175,6 +188,7 @@ inline HostRun runHost(const std::function<void(Vornix&)>& body,
         body(vx);
         factsFile().flush();
         std::fflush(nullptr);
+        checkHostRunForLeaks();
         _exit(0);
     }
     int status = 0;
