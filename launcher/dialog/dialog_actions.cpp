@@ -40,7 +40,10 @@ void LauncherDialog::storeSettings() {
     setSetting("ChargingPressure", TrainPressureEdit->text());
     setSetting("TMPressure", TMPressureEdit->text());
     setSetting("TMdensity", Edit1->text());
-    setSetting("LocomotiveType", QString::number(currentType_));
+    // A type the table does not know has no defaults to choose from: what was
+    // read goes back as it was.
+    const bool known = locomotiveByType(currentType_) != nullptr;
+    setSetting("LocomotiveType", known ? QString::number(currentType_) : typeRead_);
     setSetting("Route", QString::number(RouteComboBox->currentIndex() + 1));
     setSetting("RoutePath", ComboBox2->currentText().section(' ', 0, 0));
     setSetting("WeakComputer", flag(CompatibilityCheckBox));
@@ -61,7 +64,7 @@ void LauncherDialog::storeSettings() {
     setSetting("Professional", QString::number(ProfRadioGroup->itemIndex()));
     setSetting("scenery", QString::number(ScenariesComboBox->currentIndex()));
     setSetting("SceneryName", ScenariesComboBox->currentText());
-    setSetting("LocNum", LocNumComboBox->currentText());
+    setSetting("LocNum", known ? LocNumComboBox->currentText() : locNumRead_);
     setSetting("WagsName", WagsComboBox->currentText());
     setSetting("student", Edit2->text());
     setSetting("Shunting", ShuntingEdit->text());

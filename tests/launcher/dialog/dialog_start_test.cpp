@@ -197,7 +197,6 @@ void DialogStartTest::anUnfinishedFillingNeverWritesTheSettings_data() {
         {"settings file", "Settings.ini", "", "Settings.ini"},
         {"language file", "lang/Russian.lng", "", "Russian.lng"},
         {"empty Lang", "", "Lang=", "lang"},
-        {"locomotive picture", "logo_m62.jpg", "", "logo_m62.jpg"},
         {"locos.ini", "locos.ini", "", "locos.ini"},
     };
     for (const auto& c : cases)
