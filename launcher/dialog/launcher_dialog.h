@@ -108,6 +108,7 @@ private:
     void selectStationForDirection();
     void selectStartStation();
     void selectSavedOrFirst(QComboBox* list, const QString& saved);
+    void reportFailure(const QString& english, const QString& russian);
     void rebuildScenarioList(const QStringList& builtIn);
     void applyScenario(const ScenarioLine& line);
     void unlockScenarioBoxes();

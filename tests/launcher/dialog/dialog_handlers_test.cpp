@@ -116,6 +116,7 @@ void DialogHandlersTest::aTypedNameIsLookedUpAsTyped() {
     QFETCH(QString, type);
     QFETCH(QString, folder);
     SampleFolder sample;
+    sample.writeStandIn("KorvalaRun.exe", "started.txt");
     sample.writeText("locos.ini", {"CHS2K", "CHS4t", "CHS4", "M62", "ED4m"});
     QDir().mkpath(sample.file("data/chs4/0415"));
     DialogUnderTest d = openDialog(sample);
@@ -423,11 +424,15 @@ void DialogHandlersTest::documentsAndAddressesOpenWithTheDesktop() {
                                        QUrl::fromLocalFile(folder.file("doc/sound_help.txt")), address, address,
                                        QUrl::fromLocalFile(folder.file("routes/Moskva-Klin/scenaries/Svobodny.sc1"))}));
 
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+
+    // A manual that is missing opens nothing and says so.
     opened.urls.clear();
     QFile::remove(folder.file("doc/manual.txt"));
     d.get<QPushButton>("InstrButton")->click();
     QVERIFY(opened.urls.isEmpty());
-    QVERIFY(d.errors->isEmpty());
+    QCOMPARE(d.errors->size(), 1);
+    QVERIFY2(d.errors->first().contains("doc\\manual.txt"), qPrintable(d.errors->first()));
 }
 
 void DialogHandlersTest::languageSwitchChangesCaptionsButNotTheLists() {

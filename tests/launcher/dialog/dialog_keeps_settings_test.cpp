@@ -1,6 +1,6 @@
 // What the dialog keeps: opening and closing writes back what was read, the
 // start station and direction survive the language, a missing picture spoils
-// nothing.
+// nothing, Escape closes, and a start or manual that cannot open says so.
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -54,6 +54,11 @@ private slots:
     void aLanguageSwitchKeepsTheDirection();
     void aMissingPictureLeavesTheLocomotiveChangeWhole();
     void aMissingPictureAtStartUpLeavesTheFillingWhole();
+    void escapeClosesAndSaves_data();
+    void escapeClosesAndSaves();
+    void aSimulatorThatCannotStartIsSaid_data();
+    void aSimulatorThatCannotStartIsSaid();
+    void aManualThatCannotOpenIsSaid();
 };
 
 // Each row changes the sample's settings so that one saved choice is at stake;
@@ -200,6 +205,77 @@ void DialogKeepsSettingsTest::aMissingPictureAtStartUpLeavesTheFillingWhole() {
     QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
     QCOMPARE(folder.readBytes("Settings.ini"), withLines(folder, {"Hour=9"}));
     QVERIFY(before != folder.readBytes("Settings.ini"));
+}
+
+void DialogKeepsSettingsTest::escapeClosesAndSaves_data() {
+    QTest::addColumn<QString>("focus");  // the control that has the focus
+    QTest::newRow("an edit") << "MinEdit";
+    QTest::newRow("a list") << "LocNumComboBox";
+    QTest::newRow("a button") << "Button3";
+    QTest::newRow("the editable locomotive list") << "ComboBox1";
+}
+
+void DialogKeepsSettingsTest::escapeClosesAndSaves() {
+    QFETCH(QString, focus);
+    SampleFolder folder;
+    DialogUnderTest d = openDialog(folder);
+    d.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.dialog.get()));
+    d.get<QLineEdit>("HourEdit")->setText("11");
+    QWidget* focused = d.get<QWidget>(focus.toLatin1().constData());
+    if (auto* list = qobject_cast<QComboBox*>(focused); list && list->isEditable()) focused = list->lineEdit();
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QTRY_VERIFY(!d.dialog->isVisible());
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+    QCOMPARE(folder.readBytes("Settings.ini"), withLines(folder, {"Hour=11"}));
+}
+
+void DialogKeepsSettingsTest::aSimulatorThatCannotStartIsSaid_data() {
+    QTest::addColumn<bool>("present");  // a KorvalaRun.exe that cannot run, else none
+    QTest::newRow("missing") << false;
+    QTest::newRow("not a program") << true;
+}
+
+void DialogKeepsSettingsTest::aSimulatorThatCannotStartIsSaid() {
+    QFETCH(bool, present);
+    SampleFolder folder;
+    if (present) folder.writeText("KorvalaRun.exe", {"MZ"});  // not executable here
+    DialogUnderTest d = openDialog(folder);
+    d.get<QLineEdit>("HourEdit")->setText("10");
+    d.get<QPushButton>("Button1")->click();
+    QCOMPARE(d.errors->size(), 1);
+    QVERIFY2(d.errors->first().contains("\"KorvalaRun.exe\"") && d.errors->first().contains(folder.path()),
+             qPrintable(d.errors->first()));
+    // The settings are written all the same: the user may start it by hand.
+    QCOMPARE(folder.readBytes("Settings.ini"), withLines(folder, {"Hour=10"}));
+    QVERIFY(d.dialog->isVisible());
+}
+
+// The offscreen platform has no program for documents, as a desktop without
+// a handler for the manual's type has none.
+void DialogKeepsSettingsTest::aManualThatCannotOpenIsSaid() {
+    if (QGuiApplication::platformName() != "offscreen") QSKIP("needs a platform without a document handler");
+    SampleFolder folder;
+    DialogUnderTest d = openDialog(folder);
+    d.get<QPushButton>("InstrButton")->click();
+    QCOMPARE(d.errors->size(), 1);
+    QVERIFY2(d.errors->first().contains("doc\\manual.txt"), qPrintable(d.errors->first()));
+
+    d.errors->clear();
+    {
+        OpenedUrls opened;  // now a program takes it
+        d.get<QPushButton>("InstrButton")->click();
+        QCOMPARE(opened.urls, QList<QUrl>({QUrl::fromLocalFile(folder.file("doc/manual.txt"))}));
+        QVERIFY(d.errors->isEmpty());
+
+        QVERIFY(QFile::remove(folder.file("doc/manual.txt")));
+        d.get<QPushButton>("InstrButton")->click();
+        QVERIFY(opened.urls.size() == 1);
+        QCOMPARE(d.errors->size(), 1);
+        QVERIFY2(d.errors->first().contains("doc\\manual.txt"), qPrintable(d.errors->first()));
+    }
 }
 
 KORVALA_REGISTER_TEST(DialogKeepsSettingsTest);
