@@ -19,6 +19,13 @@ std::string stationPosition(std::string_view line, bool back) {
     return index < words.size() ? words[index] : std::string();
 }
 
+int stationAtPosition(const std::vector<std::string>& lines, std::string_view position, bool back) {
+    if (position.empty()) return -1;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (stationPosition(lines[i], back) == position) return static_cast<int>(i);
+    return -1;
+}
+
 bool isScenarioFileName(std::string_view fileName, int direction) {
     if (direction < 0 || direction > 9 || fileName.size() < 4) return false;
     std::string_view end = fileName.substr(fileName.size() - 4);

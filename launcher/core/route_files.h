@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvala {
 
@@ -16,6 +17,10 @@ std::string stationLineForDisplay(std::string_view line, bool otherLanguage);
 // The word after the first space (forward) or the one after it (back); empty
 // when the line has no such word.
 std::string stationPosition(std::string_view line, bool back);
+
+// The first of the station lines whose position for the direction is
+// `position`, written the same; -1 when none is (an empty position never is).
+int stationAtPosition(const std::vector<std::string>& lines, std::string_view position, bool back);
 
 // Whether a file name is a scenario of the direction (1 forward, 2 back):
 // "*.sc" and the digit, in any letter case.

@@ -40,7 +40,10 @@ void LauncherDialog::storeSettings() {
     setSetting("ChargingPressure", TrainPressureEdit->text());
     setSetting("TMPressure", TMPressureEdit->text());
     setSetting("TMdensity", Edit1->text());
-    setSetting("LocomotiveType", QString::number(currentType_));
+    // A type the table does not know has no defaults to choose from: what was
+    // read goes back as it was.
+    const bool known = locomotiveByType(currentType_) != nullptr;
+    setSetting("LocomotiveType", known ? QString::number(currentType_) : typeRead_);
     setSetting("Route", QString::number(RouteComboBox->currentIndex() + 1));
     setSetting("RoutePath", ComboBox2->currentText().section(' ', 0, 0));
     setSetting("WeakComputer", flag(CompatibilityCheckBox));
@@ -61,7 +64,7 @@ void LauncherDialog::storeSettings() {
     setSetting("Professional", QString::number(ProfRadioGroup->itemIndex()));
     setSetting("scenery", QString::number(ScenariesComboBox->currentIndex()));
     setSetting("SceneryName", ScenariesComboBox->currentText());
-    setSetting("LocNum", LocNumComboBox->currentText());
+    setSetting("LocNum", known ? LocNumComboBox->currentText() : locNumRead_);
     setSetting("WagsName", WagsComboBox->currentText());
     setSetting("student", Edit2->text());
     setSetting("Shunting", ShuntingEdit->text());
@@ -77,6 +80,11 @@ QString LauncherDialog::unfilledMessage() const {
         .arg(fillingError_);
 }
 
+// Said in both languages, as the start-up message is.
+void LauncherDialog::reportFailure(const QString& english, const QString& russian) {
+    options_.showError(english + "\n\n" + russian);
+}
+
 void LauncherDialog::Button1Click() {
     if (!filled_) {
         options_.showError(unfilledMessage());
@@ -84,7 +92,14 @@ void LauncherDialog::Button1Click() {
     }
     storeSettings();
     folder_.writeSettings(settings_);
-    startProgram(options_.folder, "KorvalaRun.exe");
+    // A click that starts nothing and says nothing leaves the user stuck.
+    if (!startProgram(options_.folder, "KorvalaRun.exe"))
+        reportFailure(QString("The settings are saved, but the simulator could not be started: \"KorvalaRun.exe\" is "
+                              "missing from %1 or cannot be run there.")
+                          .arg(options_.folder),
+                      QString("Настройки сохранены, но тренажёр не запущен: \"KorvalaRun.exe\" нет в папке %1, "
+                              "или его не удаётся запустить.")
+                          .arg(options_.folder));
 }
 
 // A dialog whose filling stopped shows design values, not the user's: closing
@@ -101,7 +116,15 @@ void LauncherDialog::closeEvent(QCloseEvent* event) {
 }
 
 void LauncherDialog::Button2Click() { startProgram(options_.folder, "strips\\project1.exe"); }
-void LauncherDialog::InstrButtonClick() { openDocument(options_.folder, text(57)); }
+void LauncherDialog::InstrButtonClick() {
+    if (!openDocument(options_.folder, text(57)))
+        reportFailure(QString("The manual \"%1\" could not be opened: it is missing from %2, or no program on this "
+                              "computer opens such documents.")
+                          .arg(text(57), options_.folder),
+                      QString("Не удалось открыть инструкцию \"%1\": её нет в папке %2, или на этом компьютере нет "
+                              "программы, открывающей такие документы.")
+                          .arg(text(57), options_.folder));
+}
 void LauncherDialog::SoundButtonClick() { openDocument(options_.folder, text(58)); }
 void LauncherDialog::openProductAddress() { openDocument(options_.folder, text(59)); }
 

@@ -30,6 +30,14 @@ int directionIndex(int32_t route, int count) {
     return index >= 0 && index < count ? static_cast<int>(index) : -1;
 }
 
+// "Under 5 gives 5" mends pressures no ordinary locomotive runs with; motor
+// units run with 4.6, which the locomotive change has put into the box and
+// which stays when nothing above 0 was saved.
+QString chargingPressureText(double saved, bool motorUnit, const QString& shown) {
+    if (motorUnit) return saved > 0 ? QString::fromStdString(formatReal(saved)) : shown;
+    return saved >= 5 ? QString::fromStdString(formatReal(saved)) : QString("5");
+}
+
 }  // namespace
 
 LauncherDialog::LauncherDialog(LauncherOptions options, QWidget* parent)
@@ -83,13 +91,16 @@ void LauncherDialog::FormCreate() {
     setWindowTitle("Korvala 5.0.1.004");
     settings_ = folder_.readSettings();
     folder_.readLanguage(toFileName(settingText("Lang")), texts_);
+    languageFile_ = settingText("Lang");
 
-    currentType_ = static_cast<int16_t>(settingInteger("LocomotiveType"));
-    if (const Locomotive* locomotive = locomotiveByType(currentType_)) {
-        showPicture(*locomotive);
+    // The locomotive change that follows shows the picture.
+    currentType_ = settingInteger("LocomotiveType");
+    typeRead_ = settingText("LocomotiveType");
+    locNumRead_ = settingText("LocNum");
+    if (const Locomotive* locomotive = locomotiveByType(currentType_))
         setLocomotiveName(QString::fromUtf8(locomotive->name.data(), locomotive->name.size()));
-    }
     ComboBox1Change();
+    selectSavedOrFirst(LocNumComboBox, locNumRead_);
 
     fillBoxesFromSettings();
 
@@ -104,17 +115,19 @@ void LauncherDialog::FormCreate() {
     WagsComboBox->clear();
     for (const std::string& wagon : folder_.wagonTypes(settingInteger("Freight") == 1))
         WagsComboBox->addItem(fromFileName(wagon));
-    WagsComboBox->setCurrentIndex(WagsComboBox->count() > 0 ? 0 : -1);
+    selectSavedOrFirst(WagsComboBox, settingText("WagsName"));
 
     // Adding items must not replace the locomotive name already shown.
     const QString shownName = ComboBox1->currentText();
     for (const std::string& line : folder_.locomotiveCatalogue()) ComboBox1->addItem(fromFileText(line));
     setLocomotiveName(shownName);
 
-    fillStations(true);
+    fillStations();
+    selectStartStation();
 
     rebuildScenarioList({"<Нет>", "Пассажирский", "Скорый", "Скоростной"});
     MultiPlayerCheckBoxClick();
+    IsWriteStripCheckBox->setChecked(settingInteger("IsWriteStrip") != 0);
 
     DispResComboBox->clear();
     std::string first = toFileText(ScrWidthEdit->text() + " x " + ScrHeightEdit->text() + " x " + ScrFreqEdit->text());
@@ -147,12 +160,15 @@ void LauncherDialog::fillBoxesFromSettings() {
     ScrHeightEdit->setText(number(static_cast<int16_t>(settingInteger("ScreenHeight"))));
     ScrFreqEdit->setText(number(static_cast<int16_t>(settingInteger("ScreenFrequency"))));
     StartKMEdit->setText(number(settingInteger("StartMeter")));
-    const double charging = settingReal("ChargingPressure");
-    TrainPressureEdit->setText(charging >= 5 ? QString::fromStdString(formatReal(charging)) : QString("5"));
+    const Locomotive* locomotive = locomotiveByType(currentType_);
+    TrainPressureEdit->setText(chargingPressureText(settingReal("ChargingPressure"),
+                                                    locomotive && locomotive->electricTrain, TrainPressureEdit->text()));
+    // The locomotive's default only where nothing was saved: the user may
+    // have typed the diameter of worn tyres.
+    if (settings_.contains("WheelDiametr")) ActualSizeOfWheelEdit->setText(settingText("WheelDiametr"));
     TMPressureEdit->setText(settingText("TMPressure"));
     Edit1->setText(QString::fromStdString(formatFixed(settingReal("TMdensity"), 1)));
-    startRoute_ = settingInteger("Route");
-    RouteComboBox->setCurrentIndex(directionIndex(startRoute_, RouteComboBox->count()));
+    RouteComboBox->setCurrentIndex(directionIndex(settingInteger("Route"), RouteComboBox->count()));
     // Set before face culling: both at 1 leave only face culling checked.
     CompatibilityCheckBox->setChecked(settingInteger("WeakComputer") != 0);
     MipMappingCheckBox->setChecked(settingInteger("MipMapping") != 0);
@@ -179,6 +195,7 @@ void LauncherDialog::fillBoxesFromSettings() {
 
 void LauncherDialog::applyLanguageTexts() {
     folder_.readLanguage(toFileName(LangComboBox->currentText()), texts_);
+    languageFile_ = LangComboBox->currentText();
 
     PageControl1->setTabText(0, text(6));
     PageControl1->setTabText(1, text(7));
@@ -210,8 +227,10 @@ void LauncherDialog::applyLanguageTexts() {
     for (int i = 0; i < 4 && i < ScenariesComboBox->count(); ++i) ScenariesComboBox->setItemText(i, text(52 + i));
 
     wheelLabelText_ = text(14);
-    RouteComboBox->setCurrentIndex(directionIndex(startRoute_, RouteComboBox->count()));
+    // The direction stays the user's: the scenario list and the start
+    // position already follow it.
     ScenariesComboBox->setCurrentIndex(0);
+    showStations(StationsComboBox->currentIndex());
 }
 
 }  // namespace korvala

@@ -25,13 +25,29 @@ constexpr int kBuiltInScenarios = 4;
 
 bool LauncherDialog::backDirection() const { return RouteComboBox->currentIndex() == 1; }
 
+// The picture only illustrates the choice: without it the choice is still
+// whole (type, wheels, numbers), so its failure is told and nothing stops.
+// The box empties rather than go on showing another locomotive. Typing runs
+// the locomotive change at every key, so one missing picture is told once in
+// a row, not at every key.
 void LauncherDialog::showPicture(const Locomotive& locomotive) {
-    const std::string path = folder_.path(locomotive.picture);
-    const std::string bytes = readFile(path);
     QPixmap picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()), "JPG"))
-        throw IoError(path + ": not a JPEG picture");
+    try {
+        const std::string path = folder_.path(locomotive.picture);
+        const std::string bytes = readFile(path);
+        if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()), "JPG"))
+            throw IoError(path + ": not a JPEG picture");
+        missingPicture_ = {};
+    } catch (const IoError& error) {
+        if (missingPicture_ != locomotive.picture) options_.showError(QString::fromStdString(error.what()));
+        missingPicture_ = locomotive.picture;
+    }
     Image1->setPixmap(picture);
+}
+
+void LauncherDialog::selectSavedOrFirst(QComboBox* list, const QString& saved) {
+    const int index = list->findText(saved, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    list->setCurrentIndex(index >= 0 ? index : (list->count() > 0 ? 0 : -1));
 }
 
 // An editable list shows a name that need not be one of its entries.
@@ -73,16 +89,26 @@ void LauncherDialog::trainKindClick(bool freight) {
     FreightWeightEdit->setEnabled(freight);
 }
 
-// At start-up, with a language other than Russian, a station shows under its
-// name in that language; lines read after a route change show as they stand.
-void LauncherDialog::fillStations(bool languageTest) {
+void LauncherDialog::fillStations() {
+    auto lines = folder_.stationLines(toFileName(currentRoutePath_));
+    stationLines_ = lines ? std::move(*lines) : std::vector<std::string>();
+    showStations(-1);
+}
+
+// With a language other than Russian a station shows under its name in that
+// language, whenever the list is shown: at start-up, after a route change and
+// after a language switch alike.
+void LauncherDialog::showStations(int selected) {
+    const bool otherLanguage = languageFile_ != "Russian.lng";
     StationsComboBox->clear();
-    if (auto lines = folder_.stationLines(toFileName(currentRoutePath_))) {
-        const bool otherLanguage = languageTest && settings_.get("Lang").value != "Russian.lng";
-        for (const std::string& line : *lines)
-            StationsComboBox->addItem(fromFileText(stationLineForDisplay(line, otherLanguage)));
-    }
-    StationsComboBox->setCurrentIndex(-1);
+    for (const std::string& line : stationLines_)
+        StationsComboBox->addItem(fromFileText(stationLineForDisplay(line, otherLanguage)));
+    StationsComboBox->setCurrentIndex(selected < StationsComboBox->count() ? selected : -1);
+}
+
+void LauncherDialog::selectStartStation() {
+    const int index = stationAtPosition(stationLines_, toFileText(StartKMEdit->text()), backDirection());
+    StationsComboBox->setCurrentIndex(index);
 }
 
 void LauncherDialog::selectStationForDirection() {
@@ -100,7 +126,7 @@ void LauncherDialog::rebuildScenarioList(const QStringList& builtIn) {
 
 void LauncherDialog::ComboBox2Change() {
     currentRoutePath_ = ComboBox2->currentText();
-    fillStations(false);
+    fillStations();
     if (ComboBox2->currentIndex() >= 0) {
         selectStationForDirection();
         StationsComboBoxChange();
@@ -141,10 +167,9 @@ void LauncherDialog::ScenariesComboBoxChange() {
     ScenarioLine line = folder_.readScenario(toFileName(currentRoutePath_), toFileName(ScenariesComboBox->currentText()));
 
     if (line.field(1) != ScenarioLine::kKeep) {
-        if (const Locomotive* locomotive = locomotiveByType(parseInteger(line.field(1)))) {
-            showPicture(*locomotive);
+        // The locomotive change below shows the picture.
+        if (const Locomotive* locomotive = locomotiveByType(parseInteger(line.field(1))))
             setLocomotiveName(fromAscii(locomotive->name));
-        }
         if (const Locomotive* named = locomotiveByName(ComboBox1->currentText().toStdString()))
             currentType_ = named->type;
         ComboBox1->setEnabled(false);

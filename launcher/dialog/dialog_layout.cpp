@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -259,6 +260,11 @@ void LauncherDialog::connectHandlers() {
     connect(Image1, &ClickableLabel::clicked, this, run(&LauncherDialog::openProductAddress));
     connect(Label25, &ClickableLabel::clicked, this, run(&LauncherDialog::openProductAddress));
     connect(Timer1, &QTimer::timeout, this, run(&LauncherDialog::Timer1Timer));
+
+    // Escape closes the window as a dialog's does, saving as any close does.
+    // An open list takes its Escape itself, to close only its popup.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 }  // namespace korvala

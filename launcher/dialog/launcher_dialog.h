@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/display_modes.h"
@@ -101,8 +103,12 @@ private:
     void trainKindClick(bool freight);
     void showPicture(const Locomotive& locomotive);
     void setLocomotiveName(const QString& name);
-    void fillStations(bool languageTest);
+    void fillStations();
+    void showStations(int selected);
     void selectStationForDirection();
+    void selectStartStation();
+    void selectSavedOrFirst(QComboBox* list, const QString& saved);
+    void reportFailure(const QString& english, const QString& russian);
     void rebuildScenarioList(const QStringList& builtIn);
     void applyScenario(const ScenarioLine& line);
     void unlockScenarioBoxes();
@@ -123,10 +129,16 @@ private:
     bool filled_ = false;
     QString fillingError_;  // what stopped the filling
     LanguageTexts texts_;
-    int16_t currentType_ = 0;
+    QString languageFile_;  // the language file loaded last
+    // The type stays as wide as it was read: cut to 16 bits, a number the
+    // table does not know could turn into one it does.
+    int32_t currentType_ = 0;
+    // Written back for a type the table does not know, which gives no defaults.
+    QString typeRead_, locNumRead_;
     QString currentRoutePath_;
+    std::vector<std::string> stationLines_;  // as the route's file holds them
     QString wheelLabelText_;
-    int32_t startRoute_ = 0;
+    std::string_view missingPicture_;  // the picture that failed last, already told
     bool firstTick_ = true;
     VersionCheck* versionCheck_ = nullptr;
 

@@ -32,6 +32,25 @@ TEST(RouteFiles, StationPositionIsTheSecondOrThirdWord) {
     EXPECT_EQ(stationPosition("Klin", false), "");
 }
 
+TEST(RouteFiles, TheStationAtAPositionIsTheFirstWithThatPositionWrittenTheSame) {
+    const std::vector<std::string> lines = {"", "A 100 900 Alpha", "B 400 600", "Bis 400 0600", "C 800 0", "D"};
+    const struct {
+        const char* position;
+        bool back;
+        int station;
+    } cases[] = {
+        {"100", false, 1}, {"400", false, 2}, {"600", true, 2}, {"0", true, 4},
+        {"0600", true, 3},   // as written, not as a number
+        {"900", false, -1},  // the other direction's position
+        {"401", false, -1},
+        {"", false, -1},     // the empty line and "D" have no position
+        {"", true, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stationAtPosition(lines, c.position, c.back), c.station) << c.position << (c.back ? " back" : "");
+    EXPECT_EQ(stationAtPosition({}, "0", false), -1);
+}
+
 TEST(RouteFiles, ScenarioFilesMatchTheDirectionDigitInAnyCase) {
     EXPECT_TRUE(isScenarioFileName("Elektrichka.sc1", 1));
     EXPECT_TRUE(isScenarioFileName("FAST.SC2", 2));

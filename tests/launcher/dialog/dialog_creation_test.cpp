@@ -22,11 +22,10 @@ private slots:
     void settingsLinesFillTheirBoxes();
     void aKeyTwiceShowsTheSecondValue();
     void aRoutePathCutAtItsSpaceMatchesNoRoute();
-    void stationsShowTheOtherLanguageNameOnlyAtStart();
+    void stationsShowTheOtherLanguageNameOnEveryFilling();
     void displayModesFollowTheSystemList();
     void theSystemsOwnDisplayModesFillTheList();
     void aMissingSettingsFileIsReportedAndTheDialogStaysUsable();
-    void aMissingPictureStopsTheRestOfTheFilling();
 };
 
 void DialogCreationTest::sampleSettingsShowTheLocomotiveAndItsFolders() {
@@ -40,16 +39,18 @@ void DialogCreationTest::sampleSettingsShowTheLocomotiveAndItsFolders() {
     QVERIFY(!d.get<QLabel>("Image1")->pixmap().isNull());
     QCOMPARE(d.get<QLineEdit>("ActualSizeOfWheelEdit")->text(), QString("1000"));
     QCOMPARE(entries(d.get<QComboBox>("LocNumComboBox")), folder.listing("data/m62"));
-    QCOMPARE(d.get<QComboBox>("LocNumComboBox")->currentIndex(), 0);
+    QCOMPARE(d.get<QComboBox>("LocNumComboBox")->currentText(), QString("0123"));  // LocNum
     QCOMPARE(entries(d.get<QComboBox>("ComboBox1")),
              QStringList({"CHS2K", "CHS4t", "CHS7", "VL80t", "M62", "TEP70", "ED4m", "2TE10U"}));
     QCOMPARE(entries(d.get<QComboBox>("ComboBox2")), folder.listing("routes"));
     QCOMPARE(d.get<QComboBox>("ComboBox2")->currentText(), QString("Moskva-Klin"));
     QCOMPARE(entries(d.get<QComboBox>("WagsComboBox")), folder.listing("data/pass_wags"));
+    QCOMPARE(d.get<QComboBox>("WagsComboBox")->currentText(), QString("KUPE"));  // WagsName
     QCOMPARE(entries(d.get<QComboBox>("LangComboBox")), folder.listing("lang"));
     QCOMPARE(d.get<QComboBox>("LangComboBox")->currentText(), QString("Russian.lng"));
     QCOMPARE(d.get<QComboBox>("StationsComboBox")->count(), 4);
-    QCOMPARE(d.get<QComboBox>("StationsComboBox")->currentIndex(), -1);
+    // The station at StartMeter=0 in the forward direction.
+    QCOMPARE(d.get<QComboBox>("StationsComboBox")->currentText(), QString("Москва 0 84000 Moscow"));
 
     // The scenario list: the four built-in entries in the language's words,
     // then the route's forward scenarios, the first chosen.
@@ -177,15 +178,21 @@ void DialogCreationTest::aRoutePathCutAtItsSpaceMatchesNoRoute() {
     QCOMPARE(d.get<QComboBox>("ComboBox2")->currentText(), folder.listing("routes").first());
 }
 
-void DialogCreationTest::stationsShowTheOtherLanguageNameOnlyAtStart() {
+void DialogCreationTest::stationsShowTheOtherLanguageNameOnEveryFilling() {
     SampleFolder folder;
     folder.changeSettings({{"Lang", "Lang=English.lng"}});
     DialogUnderTest d = openDialog(folder);
     QCOMPARE(entries(d.get<QComboBox>("StationsComboBox")).first(), QString("Moscow 0 84000"));
     QCOMPARE(d.get<QPushButton>("Button1")->text(), QString("Start simulator"));
-    // After a route change the lines show as they stand.
+    // After a route change as at start-up; Russian shows the lines as they stand.
+    CHOOSE(d.get<QComboBox>("ComboBox2"), "Kiev-Fastov");
     CHOOSE(d.get<QComboBox>("ComboBox2"), "Moskva-Klin");
+    QCOMPARE(entries(d.get<QComboBox>("StationsComboBox")).first(), QString("Moscow 0 84000"));
+    CHOOSE(d.get<QComboBox>("LangComboBox"), "Russian.lng");
     QCOMPARE(entries(d.get<QComboBox>("StationsComboBox")).first(), QString("Москва 0 84000 Moscow"));
+    CHOOSE(d.get<QComboBox>("ComboBox2"), "Kiev-Fastov");
+    QCOMPARE(entries(d.get<QComboBox>("StationsComboBox")).first(), QString("Киев 0 64000 Kyiv"));
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
 }
 
 void DialogCreationTest::displayModesFollowTheSystemList() {
@@ -229,16 +236,6 @@ void DialogCreationTest::aMissingSettingsFileIsReportedAndTheDialogStaysUsable()
     // Nothing was read, so nothing is written over.
     d.dialog->close();
     QVERIFY(!QFile::exists(folder.file("Settings.ini")));
-}
-
-void DialogCreationTest::aMissingPictureStopsTheRestOfTheFilling() {
-    SampleFolder folder;
-    QFile::remove(folder.file("logo_m62.jpg"));
-    DialogUnderTest d = openDialog(folder);
-    QCOMPARE(d.errors->size(), 1);
-    QVERIFY2(d.errors->first().contains("logo_m62.jpg"), qPrintable(d.errors->first()));
-    QCOMPARE(d.get<QComboBox>("LocNumComboBox")->count(), 0);
-    QCOMPARE(d.get<QComboBox>("ComboBox2")->count(), 0);
 }
 
 KORVALA_REGISTER_TEST(DialogCreationTest);

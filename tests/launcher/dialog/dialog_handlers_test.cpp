@@ -116,6 +116,7 @@ void DialogHandlersTest::aTypedNameIsLookedUpAsTyped() {
     QFETCH(QString, type);
     QFETCH(QString, folder);
     SampleFolder sample;
+    sample.writeStandIn("KorvalaRun.exe", "started.txt");
     sample.writeText("locos.ini", {"CHS2K", "CHS4t", "CHS4", "M62", "ED4m"});
     QDir().mkpath(sample.file("data/chs4/0415"));
     DialogUnderTest d = openDialog(sample);
@@ -423,11 +424,15 @@ void DialogHandlersTest::documentsAndAddressesOpenWithTheDesktop() {
                                        QUrl::fromLocalFile(folder.file("doc/sound_help.txt")), address, address,
                                        QUrl::fromLocalFile(folder.file("routes/Moskva-Klin/scenaries/Svobodny.sc1"))}));
 
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+
+    // A manual that is missing opens nothing and says so.
     opened.urls.clear();
     QFile::remove(folder.file("doc/manual.txt"));
     d.get<QPushButton>("InstrButton")->click();
     QVERIFY(opened.urls.isEmpty());
-    QVERIFY(d.errors->isEmpty());
+    QCOMPARE(d.errors->size(), 1);
+    QVERIFY2(d.errors->first().contains("doc\\manual.txt"), qPrintable(d.errors->first()));
 }
 
 void DialogHandlersTest::languageSwitchChangesCaptionsButNotTheLists() {
@@ -435,7 +440,7 @@ void DialogHandlersTest::languageSwitchChangesCaptionsButNotTheLists() {
     DialogUnderTest d = openDialog(folder);
     CHOOSE(d.get<QComboBox>("RouteComboBox"), "Обратно");
     CHOOSE(d.get<QComboBox>("ScenariesComboBox"), "Gruzovoy.sc2");
-    const QStringList stations = entries(d.get<QComboBox>("StationsComboBox"));
+    QCOMPARE(d.get<QComboBox>("StationsComboBox")->currentText(), QString("Клин 84000 0 Klin"));
     const QStringList scenarios = entries(d.get<QComboBox>("ScenariesComboBox"));
 
     CHOOSE(d.get<QComboBox>("LangComboBox"), "English.lng");
@@ -444,11 +449,14 @@ void DialogHandlersTest::languageSwitchChangesCaptionsButNotTheLists() {
     QCOMPARE(d.get<QTabWidget>("PageControl1")->tabText(0), QString("Main settings"));
     QCOMPARE(d.get<RadioGroup>("ProfRadioGroup")->itemText(1), QString("Driver"));
     QCOMPARE(d.get<QLabel>("Label7")->text(), QString("wheel tyre diameter"));
-    // The direction of the settings file, not the user's, and the first scenario.
-    QCOMPARE(d.get<QComboBox>("RouteComboBox")->currentText(), QString("Forward"));
+    // The user's direction stays, the first scenario is chosen.
+    QCOMPARE(d.get<QComboBox>("RouteComboBox")->currentText(), QString("Back"));
     QCOMPARE(d.get<QComboBox>("ScenariesComboBox")->currentText(), QString("<None>"));
     QCOMPARE(entries(d.get<QComboBox>("ScenariesComboBox")).mid(4), scenarios.mid(4));
-    QCOMPARE(entries(d.get<QComboBox>("StationsComboBox")), stations);
+    // The same stations, now under their English names, the chosen one still chosen.
+    QCOMPARE(entries(d.get<QComboBox>("StationsComboBox")),
+             QStringList({"Moscow 0 84000", "Khimki 19000 65000", "Zelenograd 38000 46000", "Klin 84000 0"}));
+    QCOMPARE(d.get<QComboBox>("StationsComboBox")->currentText(), QString("Klin 84000 0"));
     QVERIFY(!d.get<QLineEdit>("NumberOfWagsEdit")->isEnabled());  // the scenario's lock stays
 
     CHOOSE(d.get<QComboBox>("ScenariesComboBox"), "<None>");

@@ -35,7 +35,7 @@ private slots:
     void startingWritesEveryKeyFromItsControlAndRunsTheSimulator();
     void aFailedSaveKeepsTheOldFileAndStartsNothing();
     void closingSavesAndAddsNoKey();
-    void missingProgramsFailSilently();
+    void aMissingTapeDecoderFailsSilently();
     void theTapeDecoderStartsInTheSimulatorsFolder();
     void settingsThatWereNotReadAreNotWritten();
     void destroyingAShownDialogClosesItFirst();
@@ -125,13 +125,14 @@ void DialogStartTest::closingSavesAndAddsNoKey() {
     QCOMPARE(written.size(), lineCount);
 }
 
-void DialogStartTest::missingProgramsFailSilently() {
+void DialogStartTest::aMissingTapeDecoderFailsSilently() {
     SampleFolder folder;
+    folder.writeStandIn("KorvalaRun.exe", "started.txt");
     DialogUnderTest d = openDialog(folder);
     d.get<QLineEdit>("HourEdit")->setText("10");
     d.get<QPushButton>("Button1")->click();
     d.get<QPushButton>("Button2")->click();
-    QVERIFY(d.errors->isEmpty());
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
     QVERIFY(folder.settingsLines().contains("Hour=10"));
 }
 
@@ -197,7 +198,6 @@ void DialogStartTest::anUnfinishedFillingNeverWritesTheSettings_data() {
         {"settings file", "Settings.ini", "", "Settings.ini"},
         {"language file", "lang/Russian.lng", "", "Russian.lng"},
         {"empty Lang", "", "Lang=", "lang"},
-        {"locomotive picture", "logo_m62.jpg", "", "logo_m62.jpg"},
         {"locos.ini", "locos.ini", "", "locos.ini"},
     };
     for (const auto& c : cases)
