@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
-  ffmpeg sox imagemagick assimp-utils
+  ffmpeg sox imagemagick assimp-utils assimp-testmodels
   clang-14 libclang-rt-14-dev
   valgrind liblsan0
   iproute2
