@@ -160,6 +160,11 @@ TEST(Obj2Kmd, TextureNamesAreKeptWholeAndTheirFormatChecked) {
     EXPECT_EQ(convert(obj, {{"m.mtl", "newmtl m\nmap_Kd " + fits + ".tga\n"}}).error, "");
     EXPECT_EQ(convert(obj, {{"m.mtl", "newmtl m\nmap_Kd " + tooLong + ".tga\n"}}).error,
               "material library \"m.mtl\" line 2: texture name \"" + tooLong + ".tga\" longer than 128 characters");
+    // A name the KMD reader would take for the start of a section.
+    for (const std::string keyword : {"New Texture:", "New object", "Material:"})
+        EXPECT_EQ(convert(obj, {{"m.mtl", "newmtl m\nmap_Kd " + keyword + "\n"}}).error,
+                  "material library \"m.mtl\" line 2: texture name \"" + keyword +
+                      "\" is a line the KMD reader takes as a section");
 }
 
 // Numbers no float holds are "out of range", infinities and NaN are refused

@@ -172,6 +172,9 @@ Mtl readMtl(const std::string& text) {
             if (name.size() > kMaxTextureName)
                 return fail("texture name \"" + name + "\" longer than " + std::to_string(kMaxTextureName) +
                             " characters");
+            // The KMD reader looks for these lines anywhere in the file.
+            if (name == "New Texture:" || name == "New object" || name == "Material:")
+                return fail("texture name \"" + name + "\" is a line the KMD reader takes as a section");
             const size_t slot = w[0] == "map_Kd" ? 0 : (w[0] == "map_Ks" || w[0] == "map_Ka") ? 2 : 1;
             current->textures[slot] = name;
         }
