@@ -58,14 +58,19 @@ struct Ink {
     int left = 0, top = 0;   // of the bitmap, from the pen on the baseline (top counts up)
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
+    bool tooLarge = false;
 };
 
 bool render(FT_Library ft, FT_Face face, FT_UInt index, Ink* ink) {
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) return false;
     const FT_GlyphSlot g = face->glyph;
     ink->present = true;
-    ink->advance = static_cast<int>((g->advance.x + 32) >> 6);
+    ink->advance = static_cast<int>(std::clamp<FT_Pos>((g->advance.x + 32) >> 6, 0, kMaxAtlasSide));
     if (g->bitmap.width == 0 || g->bitmap.rows == 0) return true;
+    if (g->bitmap.width > unsigned(kMaxAtlasSide) || g->bitmap.rows > unsigned(kMaxAtlasSide)) {
+        ink->tooLarge = true;  // no atlas holds it: not worth converting
+        return true;
+    }
     FT_Bitmap grey;
     FT_Bitmap_Init(&grey);
     if (FT_Bitmap_Convert(ft, &g->bitmap, &grey, 1)) {
@@ -157,8 +162,9 @@ std::optional<Made> rasterise(FT_Library ft, FT_Face face, const Options& o, con
         return std::nullopt;
     }
     std::vector<Ink> inks(kGlyphCount);
-    int top = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
-    int below = std::max(static_cast<int>(-(face->size->metrics.descender) >> 6), 0);
+    // In long long: a broken font's metrics and bearings must not overflow the sums.
+    long long top = std::max<long long>((face->size->metrics.ascender + 63) >> 6, 0);
+    long long below = std::max<long long>(-(face->size->metrics.descender) >> 6, 0);
     for (int i = 0; i < kGlyphCount; ++i) {
         const char32_t ch = chars[size_t(i)];
         if (ch == 0) continue;
@@ -169,16 +175,20 @@ std::optional<Made> rasterise(FT_Library ft, FT_Face face, const Options& o, con
             ink = Ink{};
             continue;
         }
+        if (ink.tooLarge) {
+            *error = "the glyphs do not fit an atlas";
+            return std::nullopt;
+        }
         if (ink.h == 0) continue;
-        top = std::max(top, ink.top);
-        below = std::max(below, ink.h - ink.top);
+        top = std::max<long long>(top, ink.top);
+        below = std::max<long long>(below, (long long)ink.h - ink.top);
     }
     const int margin = o.outline + o.pad;
-    const int lineHeight = top + below + 2 * margin;
-    if (lineHeight > kMaxAtlasSide) {
+    if (top + below + 2 * margin > kMaxAtlasSide) {
         *error = "the glyphs do not fit an atlas";
         return std::nullopt;
     }
+    const int lineHeight = static_cast<int>(top + below + 2 * margin);
 
     Made made;
     std::vector<Cell> cells(kGlyphCount);
@@ -187,22 +197,23 @@ std::optional<Made> rasterise(FT_Library ft, FT_Face face, const Options& o, con
         if (!ink.present) continue;
         // Ink left of the pen or right of the advance: kept by widening the
         // cell when asked (which spaces the text wider), else reported.
-        const int before = o.widen ? std::max(0, -ink.left) : 0;
-        const int after = o.widen ? std::max(0, ink.left + ink.w - ink.advance) : 0;
-        Cell& c = cells[size_t(i)];
-        c.w = ink.advance + before + after + 2 * margin;
-        c.h = lineHeight;
-        if (c.w > kMaxAtlasSide) {
+        const long long before = o.widen ? std::max<long long>(0, -(long long)ink.left) : 0;
+        const long long after = o.widen ? std::max<long long>(0, (long long)ink.left + ink.w - ink.advance) : 0;
+        const long long width = ink.advance + before + after + 2 * margin;
+        if (width > kMaxAtlasSide) {
             *error = "the glyphs do not fit an atlas";
             return std::nullopt;
         }
+        Cell& c = cells[size_t(i)];
+        c.w = static_cast<int>(width);
+        c.h = lineHeight;
         c.pixels.assign(size_t(c.w) * size_t(c.h), 0);
         long long total = 0, lost = 0;
         for (int row = 0; row < ink.h; ++row)
             for (int col = 0; col < ink.w; ++col) {
                 const uint8_t v = ink.pixels[size_t(row) * size_t(ink.w) + size_t(col)];
-                const int x = margin + before + ink.left + col;
-                const int y = margin + top - ink.top + row;
+                const long long x = margin + before + ink.left + col;
+                const long long y = margin + top - ink.top + row;
                 total += v;
                 if (x < 0 || x >= c.w) {
                     lost += v;
