@@ -10,11 +10,11 @@ packages=(
   libopenal-dev
   libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wqy-microhei xfonts-base
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
-  ffmpeg sox imagemagick assimp-utils
+  ffmpeg sox imagemagick assimp-utils assimp-testmodels
   clang-14 libclang-rt-14-dev
   valgrind liblsan0
   iproute2

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fontmaker_run.h"
 #include "resources/font_file.h"
 #include "resources/fonts.h"
 #include "test_support/drawing_fixture.h"
@@ -17,27 +18,9 @@ namespace {
 
 const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-struct Made {
-    int exitCode = -1;
-    std::string output;
-};
-
-Made make(const std::string& args) {
-    Made m;
-    FILE* p = popen((std::string(VX_FONTMAKER_PATH) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return m;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) m.output += buf;
-    const int status = pclose(p);
-    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
-}
-
-vx::FontFile readFont(const std::string& path) {
-    vx::FontFile f;
-    EXPECT_EQ(vx::decodeFontFile(vx::test::readFileBytes(path), &f), vx::FontFileStatus::Ok) << path;
-    return f;
-}
+using Made = vx::test::FontMakerRun;
+Made make(const std::string& args) { return vx::test::runFontMaker(args); }
+vx::FontFile readFont(const std::string& path) { return vx::test::readFontFile(path); }
 
 const vx::GlyphRect& glyph(const vx::FontFile& f, unsigned char code) { return f.glyphs[code - 32]; }
 

@@ -2,11 +2,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
+#include FT_BITMAP_H
 #include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,29 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "font_source.h"
+#include "glyph_outline.h"
 #include "util/little_endian.h"
 
 namespace vx::fontmaker {
 
 namespace {
-
-// A family name through fontconfig; a path is taken as it is.
-std::optional<std::string> fontFile(const std::string& nameOrPath) {
-    if (std::filesystem::is_regular_file(nameOrPath)) return nameOrPath;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(nameOrPath.c_str()));
-    if (!pattern) return std::nullopt;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::optional<std::string> file;
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-        file = reinterpret_cast<const char*>(path);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
-}
 
 // The Unicode character of each code 32..255 of the code page; 0 where the
 // code page has none.
@@ -64,94 +49,65 @@ struct Cell {
     std::vector<uint8_t> pixels;
 };
 
-// Grows the coverage by `radius` pixels (a disc-shaped maximum).
-Cell dilate(const Cell& c, int radius) {
-    Cell out = c;
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) {
-            uint8_t best = 0;
-            for (int dy = -radius; dy <= radius; ++dy)
-                for (int dx = -radius; dx <= radius; ++dx) {
-                    const int sx = x + dx, sy = y + dy;
-                    if (sx < 0 || sy < 0 || sx >= c.w || sy >= c.h || dx * dx + dy * dy > radius * radius) continue;
-                    best = std::max(best, c.pixels[size_t(sy) * size_t(c.w) + size_t(sx)]);
-                }
-            out.pixels[size_t(y) * size_t(c.w) + size_t(x)] = best;
+// One glyph as FreeType rendered it, as 8-bit coverage whatever the font's
+// pixel mode: bitmap fonts (BDF, PCF) and the embedded strikes of outline
+// fonts come 1 bit a pixel.
+struct Ink {
+    bool present = false;
+    int advance = 0;         // pixels
+    int left = 0, top = 0;   // of the bitmap, from the pen on the baseline (top counts up)
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    bool tooLarge = false;
+};
+
+bool render(FT_Library ft, FT_Face face, FT_UInt index, Ink* ink) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) return false;
+    const FT_GlyphSlot g = face->glyph;
+    ink->present = true;
+    ink->advance = static_cast<int>(std::clamp<FT_Pos>((g->advance.x + 32) >> 6, 0, kMaxAtlasSide));
+    if (g->bitmap.width == 0 || g->bitmap.rows == 0) return true;
+    if (g->bitmap.width > unsigned(kMaxAtlasSide) || g->bitmap.rows > unsigned(kMaxAtlasSide)) {
+        ink->tooLarge = true;  // no atlas holds it: not worth converting
+        return true;
+    }
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    if (FT_Bitmap_Convert(ft, &g->bitmap, &grey, 1)) {
+        FT_Bitmap_Done(ft, &grey);
+        return false;
+    }
+    ink->left = g->bitmap_left;
+    ink->top = g->bitmap_top;
+    ink->w = static_cast<int>(grey.width);
+    ink->h = static_cast<int>(grey.rows);
+    ink->pixels.resize(size_t(ink->w) * size_t(ink->h));
+    const int levels = grey.num_grays > 1 ? grey.num_grays - 1 : 1;  // 1 for a 1-bit source: 0 or 1
+    for (int row = 0; row < ink->h; ++row)
+        for (int col = 0; col < ink->w; ++col) {
+            const int v = grey.buffer[size_t(row) * size_t(std::abs(grey.pitch)) + size_t(col)];
+            ink->pixels[size_t(row) * size_t(ink->w) + size_t(col)] = static_cast<uint8_t>(std::min(255, v * 255 / levels));
         }
-    return out;
+    FT_Bitmap_Done(ft, &grey);
+    return true;
 }
 
-}  // namespace
-
-std::string previewTga(const FontFile& f) {
-    std::string out(18, '\0');
-    out[2] = 3;  // uncompressed greyscale
-    out[12] = static_cast<char>(f.width & 0xFF);
-    out[13] = static_cast<char>(f.width >> 8);
-    out[14] = static_cast<char>(f.height & 0xFF);
-    out[15] = static_cast<char>(f.height >> 8);
-    out[16] = 8;
-    out[17] = 0x20;  // first row at the top
-    out.append(reinterpret_cast<const char*>(f.atlas.data()), f.atlas.size());
-    return out;
+std::string clippedWarning(int code, char32_t ch, long long lost, long long total) {
+    char line[160];
+    std::snprintf(line, sizeof line, "glyph 0x%02X (U+%04X) loses %.2f%% of its ink outside its cell (--widen keeps it)",
+                  code, unsigned(ch), 100.0 * double(lost) / double(total));
+    return line;
 }
 
-std::optional<Made> makeFont(const Options& o, std::string* error) {
-    const std::optional<std::string> file = fontFile(o.font);
-    if (!file) {
-        *error = "no font found for \"" + o.font + "\"";
-        return std::nullopt;
-    }
-    const std::optional<std::vector<char32_t>> chars = codePageCharacters(o.codepage);
-    if (!chars) {
-        *error = "unknown code page \"" + o.codepage + "\"";
-        return std::nullopt;
-    }
-    FT_Library ft = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&ft) || FT_New_Face(ft, file->c_str(), 0, &face)) {
-        *error = "FreeType cannot read \"" + *file + "\"";
-        if (ft) FT_Done_FreeType(ft);
-        return std::nullopt;
-    }
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(o.size))) {
-        *error = "the font has no size " + std::to_string(o.size);
-        FT_Done_Face(face);
-        FT_Done_FreeType(ft);
-        return std::nullopt;
-    }
-    const int margin = o.outline + o.pad;
-    const int ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
-    const int descender = static_cast<int>(-(face->size->metrics.descender) >> 6);  // below the baseline, >= 0
-    const int lineHeight = ascender + std::max(descender, 0) + 2 * margin;
+std::string sizesOf(FT_Face face) {
+    std::string sizes;
+    for (int i = 0; i < face->num_fixed_sizes; ++i)
+        sizes += (i ? ", " : "") + std::to_string(face->available_sizes[i].y_ppem >> 6);
+    return sizes;
+}
 
-    // Rasterise every code into its advance cell.
-    std::vector<Cell> cells(kGlyphCount);
-    for (int i = 0; i < kGlyphCount; ++i) {
-        const char32_t ch = (*chars)[size_t(i)];
-        if (ch == 0) continue;
-        const FT_UInt index = FT_Get_Char_Index(face, ch);
-        if (index == 0 && ch != U' ') continue;  // the font lacks it: an empty glyph
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) continue;
-        const FT_GlyphSlot g = face->glyph;
-        Cell& c = cells[size_t(i)];
-        c.w = static_cast<int>((g->advance.x + 32) >> 6) + 2 * margin;
-        c.h = lineHeight;
-        c.pixels.assign(size_t(c.w) * size_t(c.h), 0);
-        const FT_Bitmap& b = g->bitmap;
-        for (unsigned row = 0; row < b.rows; ++row)
-            for (unsigned col = 0; col < b.width; ++col) {
-                const int x = margin + g->bitmap_left + static_cast<int>(col);
-                const int y = margin + ascender - g->bitmap_top + static_cast<int>(row);
-                if (x < 0 || y < 0 || x >= c.w || y >= c.h) continue;  // overhang past the cell is clipped
-                c.pixels[size_t(y) * size_t(c.w) + size_t(x)] = b.buffer[size_t(row) * size_t(std::abs(b.pitch)) + col];
-            }
-        if (o.outline) c = dilate(c, o.outline);
-    }
-    FT_Done_Face(face);
-    FT_Done_FreeType(ft);
-
-    // Rows of cells, tallest first, in an atlas a power of two wide.
+// Rows of cells, tallest first, in an atlas a power of two wide.
+bool pack(const std::vector<Cell>& cells, FontFile* out, std::string* error) {
     long long area = 0;
     int widest = 0;
     for (const Cell& c : cells) {
@@ -181,7 +137,7 @@ std::optional<Made> makeFont(const Options& o, std::string* error) {
     font.height = y + rowHeight + 1;
     if (font.height > kMaxAtlasSide) {
         *error = "the glyphs do not fit an atlas";
-        return std::nullopt;
+        return false;
     }
     font.atlas.assign(size_t(font.width) * size_t(font.height), 0);
     for (int i = 0; i < kGlyphCount; ++i) {
@@ -191,8 +147,149 @@ std::optional<Made> makeFont(const Options& o, std::string* error) {
             std::memcpy(&font.atlas[size_t(r.y + row) * size_t(font.width) + size_t(r.x)],
                         &c.pixels[size_t(row) * size_t(c.w)], size_t(c.w));
     }
+    *out = std::move(font);
+    return true;
+}
 
-    return Made{std::move(font), *file};
+// The font of an opened face. Every cell is one line high, and the line
+// holds every glyph's ink: its top is the highest glyph top (or the
+// ascender, if higher), its bottom the lowest glyph bottom.
+std::optional<Made> rasterise(FT_Library ft, FT_Face face, const Options& o, const std::vector<char32_t>& chars,
+                              std::string* error) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(o.size))) {
+        *error = "the font has no size " + std::to_string(o.size);
+        if (face->num_fixed_sizes > 0) *error += " (its sizes: " + sizesOf(face) + ")";
+        return std::nullopt;
+    }
+    std::vector<Ink> inks(kGlyphCount);
+    // In long long: a broken font's metrics and bearings must not overflow the sums.
+    long long top = std::max<long long>((face->size->metrics.ascender + 63) >> 6, 0);
+    long long below = std::max<long long>(-(face->size->metrics.descender) >> 6, 0);
+    for (int i = 0; i < kGlyphCount; ++i) {
+        const char32_t ch = chars[size_t(i)];
+        if (ch == 0) continue;
+        const FT_UInt index = FT_Get_Char_Index(face, ch);
+        if (index == 0 && ch != U' ') continue;  // the font lacks it: an empty glyph
+        Ink& ink = inks[size_t(i)];
+        if (!render(ft, face, index, &ink)) {
+            ink = Ink{};
+            continue;
+        }
+        if (ink.tooLarge) {
+            *error = "the glyphs do not fit an atlas";
+            return std::nullopt;
+        }
+        if (ink.h == 0) continue;
+        top = std::max<long long>(top, ink.top);
+        below = std::max<long long>(below, (long long)ink.h - ink.top);
+    }
+    const int margin = o.outline + o.pad;
+    if (top + below + 2 * margin > kMaxAtlasSide) {
+        *error = "the glyphs do not fit an atlas";
+        return std::nullopt;
+    }
+    const int lineHeight = static_cast<int>(top + below + 2 * margin);
+
+    Made made;
+    std::vector<Cell> cells(kGlyphCount);
+    for (int i = 0; i < kGlyphCount; ++i) {
+        const Ink& ink = inks[size_t(i)];
+        if (!ink.present) continue;
+        // Ink left of the pen or right of the advance: kept by widening the
+        // cell when asked (which spaces the text wider), else reported.
+        const long long before = o.widen ? std::max<long long>(0, -(long long)ink.left) : 0;
+        const long long after = o.widen ? std::max<long long>(0, (long long)ink.left + ink.w - ink.advance) : 0;
+        const long long width = ink.advance + before + after + 2 * margin;
+        if (width > kMaxAtlasSide) {
+            *error = "the glyphs do not fit an atlas";
+            return std::nullopt;
+        }
+        Cell& c = cells[size_t(i)];
+        c.w = static_cast<int>(width);
+        c.h = lineHeight;
+        c.pixels.assign(size_t(c.w) * size_t(c.h), 0);
+        long long total = 0, lost = 0;
+        for (int row = 0; row < ink.h; ++row)
+            for (int col = 0; col < ink.w; ++col) {
+                const uint8_t v = ink.pixels[size_t(row) * size_t(ink.w) + size_t(col)];
+                const long long x = margin + before + ink.left + col;
+                const long long y = margin + top - ink.top + row;
+                total += v;
+                if (x < 0 || x >= c.w) {
+                    lost += v;
+                    continue;
+                }
+                c.pixels[size_t(y) * size_t(c.w) + size_t(x)] = v;
+            }
+        if (lost > 0) made.warnings.push_back(clippedWarning(i + kFirstGlyphCode, chars[size_t(i)], lost, total));
+        if (o.outline) c.pixels = dilate(c.pixels, c.w, c.h, o.outline);
+    }
+    if (!pack(cells, &made.font, error)) return std::nullopt;
+    return made;
+}
+
+}  // namespace
+
+std::string previewTga(const FontFile& f) {
+    std::string out(18, '\0');
+    out[2] = 3;  // uncompressed greyscale
+    out[12] = static_cast<char>(f.width & 0xFF);
+    out[13] = static_cast<char>(f.width >> 8);
+    out[14] = static_cast<char>(f.height & 0xFF);
+    out[15] = static_cast<char>(f.height >> 8);
+    out[16] = 8;
+    out[17] = 0x20;  // first row at the top
+    out.append(reinterpret_cast<const char*>(f.atlas.data()), f.atlas.size());
+    return out;
+}
+
+std::optional<Made> makeFont(const Options& o, std::string* error) {
+    const std::optional<FontSource> source = findFont(o.font, o.substitute, error);
+    if (!source) return std::nullopt;
+    const std::optional<std::vector<char32_t>> chars = codePageCharacters(o.codepage);
+    if (!chars) {
+        *error = "unknown code page \"" + o.codepage + "\"";
+        return std::nullopt;
+    }
+    FT_Library ft = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&ft) || FT_New_Face(ft, source->file.c_str(), source->faceIndex, &face)) {
+        *error = "FreeType cannot read \"" + source->file + "\"";
+        if (ft) FT_Done_FreeType(ft);
+        return std::nullopt;
+    }
+    const long faces = face->num_faces;
+    std::optional<Made> made = rasterise(ft, face, o, *chars, error);
+    FT_Done_Face(face);
+    FT_Done_FreeType(ft);
+    if (!made) return std::nullopt;
+    made->fontFile = source->file;
+    made->faceIndex = source->faceIndex;
+    if (!source->warning.empty()) made->warnings.insert(made->warnings.begin(), source->warning);
+    if (faces > 1 && source->file == o.font)
+        made->warnings.insert(made->warnings.begin(), "\"" + o.font + "\" holds " + std::to_string(faces) +
+                                                          " faces: the first is used (a family name chooses another)");
+    return made;
+}
+
+std::optional<Made> makeFontFromMemory(const std::string& bytes, const Options& o, std::string* error) {
+    const std::optional<std::vector<char32_t>> chars = codePageCharacters(o.codepage);
+    if (!chars) {
+        *error = "unknown code page \"" + o.codepage + "\"";
+        return std::nullopt;
+    }
+    FT_Library ft = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&ft) || FT_New_Memory_Face(ft, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                                    static_cast<FT_Long>(bytes.size()), 0, &face)) {
+        *error = "FreeType cannot read the font";
+        if (ft) FT_Done_FreeType(ft);
+        return std::nullopt;
+    }
+    std::optional<Made> made = rasterise(ft, face, o, *chars, error);
+    FT_Done_Face(face);
+    FT_Done_FreeType(ft);
+    return made;
 }
 
 }  // namespace vx::fontmaker

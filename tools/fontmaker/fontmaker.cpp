@@ -3,7 +3,9 @@
 //   fontmaker [options] FONT OUTPUT.fnt
 //
 //   FONT                a font file, or a family name fontconfig resolves
-//                       ("DejaVu Sans:bold" works too)
+//                       ("DejaVu Sans:bold" works too; a family it lacks is
+//                       an error, and a bitmap family is found only when
+//                       asked for, as "Fixed:scalable=false")
 //   --size PX           pixel size of the em (default 16)
 //   --codepage NAME     the 8-bit code page of the engine's strings (default
 //                       $VORNIX_CODEPAGE, else CP1251): codes 32 to 255 of it
@@ -12,9 +14,15 @@
 //                       dark colour under the same font made with --pad N
 //   --pad N             N blank pixels around every glyph, to match an outline
 //   --preview FILE.tga  the atlas as a greyscale image to look at
+//   --widen             a glyph whose ink reaches past its advance (italics,
+//                       the tail of j) gets a cell wide enough to hold it;
+//                       without it, each such glyph is reported with the
+//                       share of its ink that is cut off
+//   --substitute        take the family fontconfig offers for one it lacks
 //
 // Every glyph's rectangle is its whole advance cell, one line high, so text
-// laid out by the engine keeps the font's spacing and baseline. Glyphs are
+// laid out by the engine keeps the font's spacing and baseline. The line
+// holds every glyph's ink, from the highest top to the lowest bottom. Glyphs are
 // packed in rows with a pixel of space between neighbours and around the
 // edge, so filtering never blends one glyph into another. Files are written
 // whole or not at all.
@@ -31,7 +39,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: fontmaker [--size PX] [--codepage NAME] [--outline N | --pad N] [--preview FILE.tga] "
-                 "FONT OUTPUT.fnt\n";
+                 "[--widen] [--substitute] FONT OUTPUT.fnt\n";
     return 2;
 }
 
@@ -49,6 +57,10 @@ int run(const vx::fontmaker::Options& o, const std::string& output, const std::s
         std::cerr << "fontmaker: " << error << "\n";
         return 1;
     }
+    std::cout << "Font file: " << made->fontFile;
+    if (made->faceIndex) std::cout << ", face " << made->faceIndex;
+    std::cout << "\n";
+    for (const std::string& w : made->warnings) std::cerr << "fontmaker: warning: " << w << "\n";
     const vx::FontFile& font = made->font;
     if (!vx::platform::writeFileAtomically(output, vx::encodeFontFile(font))) {
         std::cerr << "fontmaker: cannot write \"" << output << "\"\n";
@@ -90,6 +102,10 @@ int main(int argc, char** argv) {
             o.codepage = argv[++i];
         } else if (a == "--preview" && hasValue) {
             preview = argv[++i];
+        } else if (a == "--widen") {
+            o.widen = true;
+        } else if (a == "--substitute") {
+            o.substitute = true;
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else {

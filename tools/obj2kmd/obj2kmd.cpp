@@ -1,5 +1,8 @@
 // obj2kmd: converts a Wavefront OBJ model (and its MTL material) to KMD.
 //   obj2kmd input.obj output.kmd
+// It prints the counts written and each texture name the material records,
+// warns about what it leaves out or what the engine cannot load, and fails
+// (writing nothing) on a file with no faces or numbers no float holds.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -36,5 +39,12 @@ int main(int argc, char** argv) {
     const vx::KmdFrameData& f = r.model.frames[0];
     std::printf("%s: %zu vertices, %zu triangles%s\n", output.c_str(), f.vertices.size(), f.faces.size(),
                 r.model.texFaces.empty() ? "" : ", textured");
+    // The names as the material records them, for the user to check against the textures shipped.
+    if (r.model.material) {
+        const char* slots[] = {"base", "bump", "third"};
+        for (size_t i = 0; i < 3; ++i)
+            if (r.model.material->textures[i] != "None")
+                std::printf("%s: %s texture \"%s\"\n", output.c_str(), slots[i], r.model.material->textures[i].c_str());
+    }
     return 0;
 }

@@ -1,7 +1,10 @@
 // Wavefront OBJ (with its MTL material) to the engine's KMD model data:
-// polygons are triangulated as fans, negative indices count back from the
-// last element read so far, corners without a texture index get a texture
-// vertex at (0, 0), and the first material used becomes the model's.
+// convex polygons become fans and others are cut into ears, negative
+// indices count back from the last element read so far, a textured model's
+// vertices are its (position, texture vertex) pairs (corners without a
+// texture index take one at (0, 0)), and the first material used becomes
+// the model's. A file without faces, numbers no float holds, infinities and
+// NaN are refused.
 #pragma once
 
 #include <functional>
