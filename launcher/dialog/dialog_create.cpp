@@ -74,15 +74,22 @@ void LauncherDialog::guarded(const std::function<void()>& handler) {
 }
 
 QString LauncherDialog::text(int number) const { return fromFileText(texts_.text(number)); }
-QString LauncherDialog::settingText(const char* key) const { return fromFileText(settings_.get(key).value); }
+// A settings file an editor saved as UTF-8 (with a byte-order mark) keeps its
+// text in UTF-8.
+QString LauncherDialog::settingText(const char* key) const {
+    const std::string value = settings_.get(key).value;
+    return settings_.utf8() ? QString::fromStdString(nameToUtf8(value)) : fromFileText(value);
+}
 int32_t LauncherDialog::settingInteger(const char* key) const { return settings_.get(key).integer; }
 double LauncherDialog::settingReal(const char* key) const { return settings_.get(key).real; }
-void LauncherDialog::setSetting(const char* key, const QString& value) { settings_.set(key, toFileText(value)); }
+void LauncherDialog::setSetting(const char* key, const QString& value) {
+    settings_.set(key, settings_.utf8() ? value.toStdString() : toFileText(value));
+}
 
 void LauncherDialog::FormCreate() {
     setWindowTitle("Korvala 5.0.1.004");
     settings_ = folder_.readSettings();
-    folder_.readLanguage(toFileName(settingText("Lang")), texts_);
+    const QString language = loadStartLanguage();
 
     currentType_ = static_cast<int16_t>(settingInteger("LocomotiveType"));
     if (const Locomotive* locomotive = locomotiveByType(currentType_)) {
@@ -125,12 +132,36 @@ void LauncherDialog::FormCreate() {
     LangComboBox->clear();
     for (const std::string& name : folder_.languageFiles()) LangComboBox->addItem(fromFileName(name));
     LangComboBox->setCurrentIndex(LangComboBox->count() > 0 ? 0 : -1);
-    const QString lang = settingText("Lang");
     for (int i = 0; i < LangComboBox->count(); ++i)
-        if (LangComboBox->itemText(i) == lang) LangComboBox->setCurrentIndex(i);
+        if (LangComboBox->itemText(i) == language) LangComboBox->setCurrentIndex(i);
 
     ProfRadioGroupClick();
     applyLanguageTexts();
+}
+
+// The file `Lang` names may be gone, or an older Korvala wrote the name cut at
+// a space: the first language file that reads takes its place, the user is
+// told, and the dialog fills. Only when none reads does the filling stop.
+QString LauncherDialog::loadStartLanguage() {
+    const QString wanted = settingText("Lang");
+    try {
+        folder_.readLanguage(toFileName(wanted), texts_);
+        return wanted;
+    } catch (const IoError& error) {
+        for (const std::string& name : folder_.languageFiles()) {
+            try {
+                folder_.readLanguage(name, texts_);
+            } catch (const IoError&) {
+                continue;
+            }
+            const QString fallback = fromFileName(name);
+            options_.showError(QString("%1\n\nKorvala could not load the language file \"%2\" and uses \"%3\" instead.\n\n"
+                                       "Korvala не смог загрузить языковой файл \"%2\" и использует \"%3\".")
+                                   .arg(QString::fromStdString(error.what()), wanted, fallback));
+            return fallback;
+        }
+        throw;
+    }
 }
 
 void LauncherDialog::fillBoxesFromSettings() {
@@ -150,7 +181,7 @@ void LauncherDialog::fillBoxesFromSettings() {
     const double charging = settingReal("ChargingPressure");
     TrainPressureEdit->setText(charging >= 5 ? QString::fromStdString(formatReal(charging)) : QString("5"));
     TMPressureEdit->setText(settingText("TMPressure"));
-    Edit1->setText(QString::fromStdString(formatFixed(settingReal("TMdensity"), 1)));
+    Edit1->setText(QString::fromStdString(formatOneDecimal(settings_.get("TMdensity").value, settingReal("TMdensity"))));
     startRoute_ = settingInteger("Route");
     RouteComboBox->setCurrentIndex(directionIndex(startRoute_, RouteComboBox->count()));
     // Set before face culling: both at 1 leave only face culling checked.

@@ -66,6 +66,7 @@ private:
     void buildLowerPart();
     void connectHandlers();
     void FormCreate();
+    QString loadStartLanguage();
     void fillBoxesFromSettings();
     void applyLanguageTexts();
 
