@@ -12,14 +12,20 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // at its first space or at the limit would name a file that does not exist.
 bool holdsWholeLine(std::string_view name) { return name == "Lang"; }
 
-// The first `count` characters; in UTF-8 a character is a lead byte with its
-// continuation bytes, and is never split.
+// The first `count` characters; in UTF-8 a character is a byte with the
+// continuation bytes after it (three at most, even in malformed text), and is
+// never split.
 std::string_view firstCharacters(std::string_view text, size_t count, bool utf8) {
     if (!utf8) return text.substr(0, count);
     size_t pos = 0;
-    for (size_t characters = 0; pos < text.size(); ++pos) {
+    for (size_t characters = 0, length = 0; pos < text.size(); ++pos) {
         const bool continuation = (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
-        if (!continuation && characters++ == count) break;
+        if (continuation && length > 0 && length < 4) {
+            ++length;
+            continue;
+        }
+        if (characters++ == count) break;
+        length = 1;
     }
     return text.substr(0, pos);
 }

@@ -148,6 +148,9 @@ TEST(SettingsTable, AByteOrderMarkIsNoPartOfTheFirstKeyAndStays) {
     EXPECT_EQ(utf8.text(), bom + "student=" + cyrillic.substr(0, 100) + "\r\n");
     SettingsTable cp1251 = SettingsTable::parse("student=" + cyrillic + "\r\n");
     EXPECT_EQ(cp1251.get("student").value, cyrillic.substr(0, 50));
+    // Stray continuation bytes make no character longer than four bytes.
+    const std::string stray(300, '\x80');
+    EXPECT_EQ(SettingsTable::parse(bom + "student=" + stray + "\r\n").get("student").value, stray.substr(0, 200));
 }
 
 }  // namespace
