@@ -98,6 +98,12 @@ void SettingsTable::set(std::string_view key, std::string_view text) {
     }
 }
 
+bool SettingsTable::readsBack(std::string_view key, std::string_view text) const {
+    const std::string line = (utf8_ ? std::string(kByteOrderMark) : std::string()) + std::string(key) + "=" + std::string(text);
+    const SettingsTable table = parse(line);
+    return table.entries().size() == 1 && table.entries().front().name == key && table.entries().front().value == text;
+}
+
 std::string SettingsTable::text() const {
     std::string out = utf8_ ? std::string(kByteOrderMark) : std::string();
     for (const Line& line : lines_) {

@@ -43,6 +43,10 @@ public:
     // excepted).
     void set(std::string_view key, std::string_view text);
 
+    // Whether text stored under the key reads back as the same text (a line
+    // break, a space or a cut would change it).
+    bool readsBack(std::string_view key, std::string_view text) const;
+
     // The file text: every line as read, or as the last set made it, with its
     // own line end; the byte-order mark when the file had one.
     std::string text() const;

@@ -76,14 +76,28 @@ void LauncherDialog::guarded(const std::function<void()>& handler) {
 QString LauncherDialog::text(int number) const { return fromFileText(texts_.text(number)); }
 // A settings file an editor saved as UTF-8 (with a byte-order mark) keeps its
 // text in UTF-8.
-QString LauncherDialog::settingText(const char* key) const {
-    const std::string value = settings_.get(key).value;
+QString LauncherDialog::fromSettingsText(const std::string& value) const {
     return settings_.utf8() ? QString::fromStdString(nameToUtf8(value)) : fromFileText(value);
 }
+std::string LauncherDialog::toSettingsText(const QString& value) const {
+    return settings_.utf8() ? value.toStdString() : toFileText(value);
+}
+QString LauncherDialog::settingText(const char* key) const { return fromSettingsText(settings_.get(key).value); }
 int32_t LauncherDialog::settingInteger(const char* key) const { return settings_.get(key).integer; }
 double LauncherDialog::settingReal(const char* key) const { return settings_.get(key).real; }
-void LauncherDialog::setSetting(const char* key, const QString& value) {
-    settings_.set(key, settings_.utf8() ? value.toStdString() : toFileText(value));
+void LauncherDialog::setSetting(const char* key, const QString& value) { settings_.set(key, toSettingsText(value)); }
+
+// A language file whose name the settings file cannot hold (a character
+// Windows-1251 lacks, a line break) would be lost at the next start; such a
+// file is not offered.
+std::vector<QString> LauncherDialog::languageChoices() const {
+    std::vector<QString> names;
+    for (const std::string& name : folder_.languageFiles()) {
+        const QString shown = fromFileName(name);
+        const std::string stored = toSettingsText(shown);
+        if (fromSettingsText(stored) == shown && settings_.readsBack("Lang", stored)) names.push_back(shown);
+    }
+    return names;
 }
 
 void LauncherDialog::FormCreate() {
@@ -130,7 +144,7 @@ void LauncherDialog::FormCreate() {
     DispResComboBox->setCurrentIndex(0);
 
     LangComboBox->clear();
-    for (const std::string& name : folder_.languageFiles()) LangComboBox->addItem(fromFileName(name));
+    for (const QString& name : languageChoices()) LangComboBox->addItem(name);
     LangComboBox->setCurrentIndex(LangComboBox->count() > 0 ? 0 : -1);
     for (int i = 0; i < LangComboBox->count(); ++i)
         if (LangComboBox->itemText(i) == language) LangComboBox->setCurrentIndex(i);
@@ -148,13 +162,12 @@ QString LauncherDialog::loadStartLanguage() {
         folder_.readLanguage(toFileName(wanted), texts_);
         return wanted;
     } catch (const IoError& error) {
-        for (const std::string& name : folder_.languageFiles()) {
+        for (const QString& fallback : languageChoices()) {
             try {
-                folder_.readLanguage(name, texts_);
+                folder_.readLanguage(toFileName(fallback), texts_);
             } catch (const IoError&) {
                 continue;
             }
-            const QString fallback = fromFileName(name);
             options_.showError(QString("%1\n\nKorvala could not load the language file \"%2\" and uses \"%3\" instead.\n\n"
                                        "Korvala не смог загрузить языковой файл \"%2\" и использует \"%3\".")
                                    .arg(QString::fromStdString(error.what()), wanted, fallback));

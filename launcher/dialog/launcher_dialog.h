@@ -67,6 +67,7 @@ private:
     void connectHandlers();
     void FormCreate();
     QString loadStartLanguage();
+    std::vector<QString> languageChoices() const;
     void fillBoxesFromSettings();
     void applyLanguageTexts();
 
@@ -111,6 +112,8 @@ private:
     QString unfilledMessage() const;
     bool backDirection() const;
     QString text(int number) const;
+    QString fromSettingsText(const std::string& value) const;
+    std::string toSettingsText(const QString& value) const;
     QString settingText(const char* key) const;
     int32_t settingInteger(const char* key) const;
     double settingReal(const char* key) const;

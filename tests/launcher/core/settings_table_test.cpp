@@ -125,6 +125,20 @@ TEST(SettingsTable, TheLanguageFileNameIsTheRestOfTheLine) {
     }
 }
 
+TEST(SettingsTable, ReadsBackTellsWhetherAStoredTextComesBackTheSame) {
+    const SettingsTable table = SettingsTable::parse("Lang=Russian.lng\r\nstudent=x\r\n");
+    const struct {
+        const char* key;
+        std::string text;
+        bool readsBack;
+    } cases[] = {
+        {"Lang", "Old English.lng", true},  {"Lang", std::string(80, 'l'), true}, {"Lang", "English.lng ", false},
+        {"Lang", "a\r\nb.lng", false},     {"student", "Ivan", true},           {"student", "Ivan Petrov", false},
+        {"student", std::string(51, 's'), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(table.readsBack(c.key, c.text), c.readsBack) << c.key << "=" << c.text;
+}
+
 // An editor that saved the file as UTF-8 put a byte-order mark before the
 // first key; the file goes back with it, and its text is UTF-8.
 TEST(SettingsTable, AByteOrderMarkIsNoPartOfTheFirstKeyAndStays) {

@@ -62,6 +62,7 @@ class DialogSettingsFileTest : public QObject {
 private slots:
     void linesTheDialogDoesNotStoreStayAsTheyWere();
     void aLanguageFileWithASpaceInItsNameReadsBack();
+    void aLanguageFileTheSettingsFileCannotNameIsNotOffered();
     void aLanguageFileThatCannotBeLoadedGivesWayToOneThatCan_data();
     void aLanguageFileThatCannotBeLoadedGivesWayToOneThatCan();
     void aLinkedSettingsFileIsWrittenThroughTheLink();
@@ -120,6 +121,26 @@ void DialogSettingsFileTest::aLanguageFileWithASpaceInItsNameReadsBack() {
     chooseTheSampleTrain(d);
     d.dialog->close();
     QCOMPARE(folder.readBytes("Settings.ini"), saved);
+}
+
+// "Español.lng" has a letter Windows-1251 lacks: stored, it would come back as
+// "Espa?ol.lng", which names no file.
+void DialogSettingsFileTest::aLanguageFileTheSettingsFileCannotNameIsNotOffered() {
+    SampleFolder folder;
+    QVERIFY(QFile::copy(folder.file("lang/English.lng"), folder.file("lang/Español.lng")));
+    DialogUnderTest d = openDialog(folder);
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+    QStringList offered = entries(d.get<QComboBox>("LangComboBox"));
+    offered.sort();
+    QCOMPARE(offered, QStringList({"English.lng", "Russian.lng"}));
+
+    // Nor is it the language to fall back to.
+    folder.changeSettings({{"Lang", "Lang=Gone.lng"}});
+    QVERIFY(QFile::remove(folder.file("lang/English.lng")));
+    d = openDialog(folder);
+    QCOMPARE(d.errors->size(), 1);
+    QCOMPARE(d.get<QComboBox>("LangComboBox")->currentText(), QString("Russian.lng"));
+    QCOMPARE(d.get<QPushButton>("Button1")->text(), QString("Запуск тренажера"));
 }
 
 // The value an older version wrote cut at the space, an empty one, a file
