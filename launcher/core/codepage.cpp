@@ -93,4 +93,19 @@ std::string utf8ToCp1251(std::string_view utf8) {
     return out;
 }
 
+bool isUtf8(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        uint32_t cp = 0;
+        if (!decodeUtf8(text, pos, cp)) return false;
+        const size_t length = pos - start;
+        const uint32_t lowest = length == 1 ? 0 : length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    }
+    return true;
+}
+
+std::string nameToUtf8(std::string_view name) { return isUtf8(name) ? std::string(name) : cp1251ToUtf8(name); }
+
 }  // namespace korvala

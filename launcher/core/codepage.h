@@ -16,4 +16,13 @@ std::string cp1251ToUtf8(std::string_view text);
 // Characters Windows-1251 cannot hold, and malformed UTF-8, become "?".
 std::string utf8ToCp1251(std::string_view utf8);
 
+// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool isUtf8(std::string_view text);
+
+// A file or folder name as the file system holds it, for showing: UTF-8 as it
+// is, other bytes as Windows-1251 (data made on Windows and unpacked without
+// converting its names). Names that show alike name the same entry (see
+// resolvePath).
+std::string nameToUtf8(std::string_view name);
+
 }  // namespace korvala

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/codepage.h"
+
 namespace korvala {
 
 namespace fs = std::filesystem;
@@ -28,6 +30,13 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
     return true;
+}
+
+// Windows names compare without regard to letter case, and a name unpacked
+// without conversion still holds its Windows-1251 bytes: it is asked for by
+// the name it shows.
+bool sameName(const std::string& entry, const std::string& wanted) {
+    return equalsIgnoringAsciiCase(entry, wanted) || equalsIgnoringAsciiCase(nameToUtf8(entry), nameToUtf8(wanted));
 }
 
 std::string join(const std::string& dir, std::string_view name) {
@@ -49,6 +58,30 @@ std::vector<std::string> list(const std::string& folder, bool wantFolders) {
         if (match && !typeError) names.push_back(it->path().filename().string());
     }
     return names;
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link, or names nothing yet); a relative link target counts from the link's
+// folder.
+std::string linkTarget(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as the system's own limit on following links
+    std::string current = path;
+    for (int i = 0; i < kMostLinks; ++i) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+        const ssize_t n = readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) fail(path, errno);
+        if (static_cast<size_t>(n) == target.size()) fail(path, ENAMETOOLONG);
+        target.resize(static_cast<size_t>(n));
+        if (target.empty()) fail(path, ENOENT);
+        if (target.front() != '/') {
+            const size_t slash = current.rfind('/');
+            if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+        }
+        current = target;
+    }
+    fail(path, ELOOP);
 }
 
 }  // namespace
@@ -73,7 +106,7 @@ std::string resolvePath(const std::string& root, std::string_view relative) {
             for (fs::directory_iterator it(result.empty() ? "." : result, ec); !ec && it != fs::directory_iterator();
                  it.increment(ec)) {
                 std::string name = it->path().filename().string();
-                if (equalsIgnoringAsciiCase(name, part)) {
+                if (sameName(name, part)) {
                     candidate = join(result, name);
                     break;
                 }
@@ -107,7 +140,9 @@ std::string readFile(const std::string& path) {
     return contents;
 }
 
-void writeFileWhole(const std::string& path, std::string_view contents) {
+void writeFileWhole(const std::string& name, std::string_view contents) {
+    // A file that is a link stays one: the link's target takes the new text.
+    const std::string path = linkTarget(name);
     std::string temporary = path + ".tmp-XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) fail(path, errno);

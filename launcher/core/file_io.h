@@ -18,7 +18,8 @@ public:
 
 // `relative` under `root`: backslashes become slashes and, where a component
 // does not exist as written, an entry whose name matches it ignoring ASCII
-// letter case takes its place.
+// letter case takes its place, or one whose name shows as it does (a
+// Windows-1251 name asked for in UTF-8, see nameToUtf8).
 std::string resolvePath(const std::string& root, std::string_view relative);
 
 bool isFile(const std::string& path);
@@ -29,7 +30,8 @@ std::string readFile(const std::string& path);
 
 // Replaces the file whole: the text goes to a temporary file beside it, which
 // then takes the file's name, so a failure at any point leaves the old file
-// as it was. Throws IoError.
+// as it was. A symbolic link stays in place: the file it leads to is the one
+// replaced. Throws IoError.
 void writeFileWhole(const std::string& path, std::string_view contents);
 
 // Names of the subfolders (without "." and "..") or of the regular files of

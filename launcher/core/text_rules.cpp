@@ -87,11 +87,44 @@ std::string formatReal(double value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string formatFixed(double value, int decimals) {
-    char buffer[400];  // the widest double in fixed notation needs 309 digits
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+namespace {
+
+bool hasOneDecimal(std::string_view text) {
+    size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return text.size() == i + 2 && text[i] == '.' && text[i + 1] >= '0' && text[i + 1] <= '9';
+}
+
+}  // namespace
+
+std::string formatOneDecimal(std::string_view written, double value) {
+    if (hasOneDecimal(written)) return std::string(written);
+    char buffer[400];  // in fixed notation the widest double takes 309 digits, the smallest 326 characters
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (result.ec != std::errc()) return formatReal(value);
-    return std::string(buffer, result.ptr);
+    std::string_view shortest(buffer, static_cast<size_t>(result.ptr - buffer));
+    if (shortest.find_first_not_of("-0123456789.") != std::string_view::npos) return std::string(shortest);  // inf, nan
+
+    const bool negative = shortest.front() == '-';
+    if (negative) shortest.remove_prefix(1);
+    const size_t point = shortest.find('.');
+    std::string digits(shortest.substr(0, point));  // the whole part, then the first decimal
+    std::string_view places = point == std::string_view::npos ? std::string_view() : shortest.substr(point + 1);
+    digits += places.empty() ? '0' : places[0];
+    if (places.size() > 1 && places[1] >= '5') {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string out = negative && !zero ? "-" : "";
+    out += digits.substr(0, digits.size() - 1);
+    out += '.';
+    out += digits.back();
+    return out;
 }
 
 }  // namespace korvala

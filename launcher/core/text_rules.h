@@ -29,7 +29,11 @@ double parseReal(std::string_view text);
 // The shortest text that reads back as the same number ("0.28", "100").
 std::string formatReal(double value);
 
-// Fixed notation with `decimals` places ("0.2").
-std::string formatFixed(double value, int decimals);
+// One decimal place, as a user rounds the number he reads: the shortest
+// decimal form of `value` rounded half away from zero ("0.25" gives "0.3",
+// "0.15" gives "0.2", whatever their binary values are). `written`, the text
+// the value was read from, comes back as it is when it already has one
+// decimal ("0.2", "-1.5").
+std::string formatOneDecimal(std::string_view written, double value);
 
 }  // namespace korvala

@@ -82,16 +82,37 @@ void LauncherDialog::guarded(const std::function<void()>& handler) {
 }
 
 QString LauncherDialog::text(int number) const { return fromFileText(texts_.text(number)); }
-QString LauncherDialog::settingText(const char* key) const { return fromFileText(settings_.get(key).value); }
+// A settings file an editor saved as UTF-8 (with a byte-order mark) keeps its
+// text in UTF-8.
+QString LauncherDialog::fromSettingsText(const std::string& value) const {
+    return settings_.utf8() ? QString::fromStdString(nameToUtf8(value)) : fromFileText(value);
+}
+std::string LauncherDialog::toSettingsText(const QString& value) const {
+    return settings_.utf8() ? value.toStdString() : toFileText(value);
+}
+QString LauncherDialog::settingText(const char* key) const { return fromSettingsText(settings_.get(key).value); }
 int32_t LauncherDialog::settingInteger(const char* key) const { return settings_.get(key).integer; }
 double LauncherDialog::settingReal(const char* key) const { return settings_.get(key).real; }
-void LauncherDialog::setSetting(const char* key, const QString& value) { settings_.set(key, toFileText(value)); }
+void LauncherDialog::setSetting(const char* key, const QString& value) { settings_.set(key, toSettingsText(value)); }
+
+// A language file whose name the settings file cannot hold (a character
+// Windows-1251 lacks, a line break) would be lost at the next start; such a
+// file is not offered.
+std::vector<QString> LauncherDialog::languageChoices() const {
+    std::vector<QString> names;
+    for (const std::string& name : folder_.languageFiles()) {
+        const QString shown = fromFileName(name);
+        const std::string stored = toSettingsText(shown);
+        if (fromSettingsText(stored) == shown && settings_.readsBack("Lang", stored)) names.push_back(shown);
+    }
+    return names;
+}
 
 void LauncherDialog::FormCreate() {
     setWindowTitle("Korvala 5.0.1.004");
     settings_ = folder_.readSettings();
-    folder_.readLanguage(toFileName(settingText("Lang")), texts_);
-    languageFile_ = settingText("Lang");
+    const QString language = loadStartLanguage();
+    languageFile_ = language;
 
     // The locomotive change that follows shows the picture.
     currentType_ = settingInteger("LocomotiveType");
@@ -136,14 +157,37 @@ void LauncherDialog::FormCreate() {
     DispResComboBox->setCurrentIndex(0);
 
     LangComboBox->clear();
-    for (const std::string& name : folder_.languageFiles()) LangComboBox->addItem(fromFileName(name));
+    for (const QString& name : languageChoices()) LangComboBox->addItem(name);
     LangComboBox->setCurrentIndex(LangComboBox->count() > 0 ? 0 : -1);
-    const QString lang = settingText("Lang");
     for (int i = 0; i < LangComboBox->count(); ++i)
-        if (LangComboBox->itemText(i) == lang) LangComboBox->setCurrentIndex(i);
+        if (LangComboBox->itemText(i) == language) LangComboBox->setCurrentIndex(i);
 
     ProfRadioGroupClick();
     applyLanguageTexts();
+}
+
+// The file `Lang` names may be gone, or an older Korvala wrote the name cut at
+// a space: the first language file that reads takes its place, the user is
+// told, and the dialog fills. Only when none reads does the filling stop.
+QString LauncherDialog::loadStartLanguage() {
+    const QString wanted = settingText("Lang");
+    try {
+        folder_.readLanguage(toFileName(wanted), texts_);
+        return wanted;
+    } catch (const IoError& error) {
+        for (const QString& fallback : languageChoices()) {
+            try {
+                folder_.readLanguage(toFileName(fallback), texts_);
+            } catch (const IoError&) {
+                continue;
+            }
+            options_.showError(QString("%1\n\nKorvala could not load the language file \"%2\" and uses \"%3\" instead.\n\n"
+                                       "Korvala не смог загрузить языковой файл \"%2\" и использует \"%3\".")
+                                   .arg(QString::fromStdString(error.what()), wanted, fallback));
+            return fallback;
+        }
+        throw;
+    }
 }
 
 void LauncherDialog::fillBoxesFromSettings() {
@@ -167,7 +211,7 @@ void LauncherDialog::fillBoxesFromSettings() {
     // have typed the diameter of worn tyres.
     if (settings_.contains("WheelDiametr")) ActualSizeOfWheelEdit->setText(settingText("WheelDiametr"));
     TMPressureEdit->setText(settingText("TMPressure"));
-    Edit1->setText(QString::fromStdString(formatFixed(settingReal("TMdensity"), 1)));
+    Edit1->setText(QString::fromStdString(formatOneDecimal(settings_.get("TMdensity").value, settingReal("TMdensity"))));
     RouteComboBox->setCurrentIndex(directionIndex(settingInteger("Route"), RouteComboBox->count()));
     // Set before face culling: both at 1 leave only face culling checked.
     CompatibilityCheckBox->setChecked(settingInteger("WeakComputer") != 0);

@@ -68,6 +68,8 @@ private:
     void buildLowerPart();
     void connectHandlers();
     void FormCreate();
+    QString loadStartLanguage();
+    std::vector<QString> languageChoices() const;
     void fillBoxesFromSettings();
     void applyLanguageTexts();
 
@@ -116,6 +118,8 @@ private:
     QString unfilledMessage() const;
     bool backDirection() const;
     QString text(int number) const;
+    QString fromSettingsText(const std::string& value) const;
+    std::string toSettingsText(const QString& value) const;
     QString settingText(const char* key) const;
     int32_t settingInteger(const char* key) const;
     double settingReal(const char* key) const;

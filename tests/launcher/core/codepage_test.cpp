@@ -8,6 +8,8 @@
 namespace {
 
 using korvala::cp1251ToUtf8;
+using korvala::isUtf8;
+using korvala::nameToUtf8;
 using korvala::utf8ToCp1251;
 
 // The system's own converter, as an independent reference.
@@ -52,6 +54,33 @@ TEST(CodePage, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
     EXPECT_EQ(utf8ToCp1251("a\xC3" "b"), "a?b");                  // cut sequence
     EXPECT_EQ(utf8ToCp1251("\xD0"), "?");                         // cut at the end
     EXPECT_EQ(utf8ToCp1251("\xFF\x80"), "??");                    // no lead byte
+}
+
+TEST(CodePage, OnlyWellFormedUtf8CountsAsUtf8) {
+    const struct {
+        const char* bytes;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"Moskva", true},
+        {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", true},  // Москва
+        {"\xF0\x9F\x98\x80", true},                                      // outside the BMP
+        {"\xCC\xEE\xF1\xEA\xE2\xE0", false},                              // Москва in Windows-1251
+        {"\xC0\xAF", false},                                               // overlong "/"
+        {"\xE0\x80\xAF", false},                                          // overlong "/"
+        {"\xED\xA0\x80", false},                                          // a surrogate
+        {"\xF4\x90\x80\x80", false},                                      // past U+10FFFF
+        {"\xD0", false},                                                   // cut
+    };
+    for (const auto& c : cases) EXPECT_EQ(isUtf8(c.bytes), c.utf8) << c.bytes;
+}
+
+TEST(CodePage, NamesThatAreNotUtf8ShowAsWindows1251) {
+    EXPECT_EQ(nameToUtf8("\xCC\xEE\xF1\xEA\xE2\xE0"), "Москва");
+    EXPECT_EQ(nameToUtf8("Москва"), "Москва");
+    EXPECT_EQ(nameToUtf8("Kiev-Fastov"), "Kiev-Fastov");
+    // The name written back into a Windows-1251 file is the name's own bytes.
+    EXPECT_EQ(utf8ToCp1251(nameToUtf8("\xCC\xEE\xF1\xEA\xE2\xE0 \x98")), "\xCC\xEE\xF1\xEA\xE2\xE0 \x98");
 }
 
 }  // namespace

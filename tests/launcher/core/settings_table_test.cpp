@@ -8,12 +8,14 @@ namespace {
 
 using korvala::SettingsTable;
 
-TEST(SettingsTable, ValueEndsAtTheFirstSpaceAndSavingDropsTheRest) {
+TEST(SettingsTable, ValueEndsAtTheFirstSpaceAndAStoredKeyDropsTheRest) {
     SettingsTable table = SettingsTable::parse("Hour=7 morning\r\nMinute=30\r\n");
     EXPECT_EQ(table.get("Hour").value, "7");
     EXPECT_EQ(table.get("Hour").integer, 7);
     EXPECT_EQ(table.get("Minute").integer, 30);
     table.set("Minute", "45");
+    EXPECT_EQ(table.text(), "Hour=7 morning\r\nMinute=45\r\n");
+    table.set("Hour", "7");
     EXPECT_EQ(table.text(), "Hour=7\r\nMinute=45\r\n");
 }
 
@@ -41,13 +43,28 @@ TEST(SettingsTable, KeysCompareExactly) {
     EXPECT_EQ(table.get("Hour").integer, 0);
 }
 
-TEST(SettingsTable, LinesWithoutEqualsAndEmptyLinesComeBackWithOne) {
-    SettingsTable table = SettingsTable::parse("[Sim]\r\n\r\nA=1=2\r\nB= 3\r\n");
-    ASSERT_EQ(table.entries().size(), 4u);
+// What the dialog does not store goes back byte for byte: a section header the
+// engine wrote, comments, blank lines, long keys, values with spaces.
+TEST(SettingsTable, LinesKorvalaDoesNotStoreComeBackAsTheyWere) {
+    const std::string longKey = "AVeryLongKeyOfSomeOtherProgram";  // 30 characters
+    const std::string file = "[Sim]\r\n\r\nA=1=2\r\nB= 3\r\n; a comment\r\n"
+                             "DataPath=C:\\Program Files\\Korvala\\data\r\n" +
+                             longKey + "=x y\r\nHour=7\r\n[Screen Mode]\r\nResX=1024\r\n";
+    SettingsTable table = SettingsTable::parse(file);
+    ASSERT_EQ(table.entries().size(), 10u);
     EXPECT_EQ(table.entries()[0].name, "[Sim]");
     EXPECT_EQ(table.entries()[2].value, "1=2");
     EXPECT_EQ(table.get("B").value, "");  // the value ends at once
-    EXPECT_EQ(table.text(), "[Sim]=\r\n=\r\nA=1=2\r\nB=\r\n");
+    EXPECT_EQ(table.get("DataPath").value, "C:\\Program");
+    EXPECT_EQ(table.entries()[6].name, longKey.substr(0, 25));
+    EXPECT_EQ(table.text(), file);
+
+    table.set("Hour", "8");
+    table.set("Shunting", "1");
+    std::string expected = file;
+    expected.replace(expected.find("Hour=7"), 6, "Hour=8");
+    EXPECT_EQ(table.text(), expected);
+    EXPECT_EQ(SettingsTable::parse(table.text()).text(), expected);
 }
 
 TEST(SettingsTable, NamesAndValuesAreCutToTheirLimits) {
@@ -58,8 +75,10 @@ TEST(SettingsTable, NamesAndValuesAreCutToTheirLimits) {
     EXPECT_EQ(table.entries()[0].value, std::string(50, 'v'));
     EXPECT_EQ(table.entries()[1].name, std::string(25, 'x'));
 
+    // The stored value is cut; the key keeps its whole name in the file.
     table.set(std::string(25, 'n'), std::string(70, 'w'));
     EXPECT_EQ(table.entries()[0].value, std::string(50, 'w'));
+    EXPECT_EQ(table.text(), longName + "=" + std::string(50, 'w') + "\r\n" + std::string(30, 'x') + "\r\n");
 }
 
 TEST(SettingsTable, SetParsesAnewAndKeepsSpacesButNotLineBreaks) {
@@ -71,10 +90,81 @@ TEST(SettingsTable, SetParsesAnewAndKeepsSpacesButNotLineBreaks) {
     EXPECT_EQ(table.text(), "Adhesion=0.28\r\nstudent=Ivan Petrov\r\n");
 }
 
-TEST(SettingsTable, ALastLineWithoutEndAndBareLineFeedsCount) {
-    SettingsTable table = SettingsTable::parse("A=1\nB=$10");
+TEST(SettingsTable, EveryLineKeepsItsOwnEnd) {
+    SettingsTable table = SettingsTable::parse("A=1\nB=$10\rC=2");
     EXPECT_EQ(table.get("B").integer, 16);
-    EXPECT_EQ(table.text(), "A=1\r\nB=$10\r\n");
+    EXPECT_EQ(table.get("C").integer, 2);
+    EXPECT_EQ(table.text(), "A=1\nB=$10\rC=2");
+    table.set("B", "3");
+    table.set("C", "4");
+    EXPECT_EQ(table.text(), "A=1\nB=3\rC=4");
+}
+
+// `Lang` names a file: it is the whole rest of the line, so that a name with a
+// space, or longer than other values may be, reads back as it was written.
+TEST(SettingsTable, TheLanguageFileNameIsTheRestOfTheLine) {
+    const std::string longName = std::string(60, 'l') + ".lng";
+    const struct {
+        const char* line;
+        std::string value;
+    } cases[] = {
+        {"Lang=Old English.lng", "Old English.lng"},
+        {"Lang=English.lng  ", "English.lng"},  // trailing spaces: no file name ends with one
+        {"Lang=a=b.lng", "a=b.lng"},
+        {"Lang=", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsTable::parse(std::string(c.line) + "\r\nHour=7 x\r\n").get("Lang").value, c.value) << c.line;
+
+    SettingsTable table = SettingsTable::parse("Lang=Russian.lng\r\nHour=7 x\r\n");
+    EXPECT_EQ(table.get("Hour").value, "7");
+    for (const std::string& name : {std::string("Old English.lng"), longName}) {
+        table.set("Lang", name);
+        EXPECT_EQ(table.get("Lang").value, name);
+        EXPECT_EQ(SettingsTable::parse(table.text()).get("Lang").value, name);
+    }
+}
+
+TEST(SettingsTable, ReadsBackTellsWhetherAStoredTextComesBackTheSame) {
+    const SettingsTable table = SettingsTable::parse("Lang=Russian.lng\r\nstudent=x\r\n");
+    const struct {
+        const char* key;
+        std::string text;
+        bool readsBack;
+    } cases[] = {
+        {"Lang", "Old English.lng", true},  {"Lang", std::string(80, 'l'), true}, {"Lang", "English.lng ", false},
+        {"Lang", "a\r\nb.lng", false},     {"student", "Ivan", true},           {"student", "Ivan Petrov", false},
+        {"student", std::string(51, 's'), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(table.readsBack(c.key, c.text), c.readsBack) << c.key << "=" << c.text;
+}
+
+// An editor that saved the file as UTF-8 put a byte-order mark before the
+// first key; the file goes back with it, and its text is UTF-8.
+TEST(SettingsTable, AByteOrderMarkIsNoPartOfTheFirstKeyAndStays) {
+    const std::string bom = "\xEF\xBB\xBF";
+    SettingsTable table = SettingsTable::parse(bom + "Hour=7\r\nMinute=30\r\n");
+    EXPECT_TRUE(table.utf8());
+    EXPECT_EQ(table.get("Hour").integer, 7);
+    EXPECT_EQ(table.text(), bom + "Hour=7\r\nMinute=30\r\n");
+    table.set("Hour", "8");
+    EXPECT_EQ(table.text(), bom + "Hour=8\r\nMinute=30\r\n");
+
+    EXPECT_FALSE(SettingsTable::parse("Hour=7\r\n").utf8());
+    EXPECT_EQ(SettingsTable::parse(bom).text(), bom);
+
+    // Limits count characters, not bytes, and never split one.
+    std::string cyrillic;
+    for (int i = 0; i < 60; ++i) cyrillic += "\xD0\x96";  // Ж
+    SettingsTable utf8 = SettingsTable::parse(bom + "student=" + cyrillic + "\r\n");
+    EXPECT_EQ(utf8.get("student").value, cyrillic.substr(0, 100));
+    utf8.set("student", cyrillic);
+    EXPECT_EQ(utf8.text(), bom + "student=" + cyrillic.substr(0, 100) + "\r\n");
+    SettingsTable cp1251 = SettingsTable::parse("student=" + cyrillic + "\r\n");
+    EXPECT_EQ(cp1251.get("student").value, cyrillic.substr(0, 50));
+    // Stray continuation bytes make no character longer than four bytes.
+    const std::string stray(300, '\x80');
+    EXPECT_EQ(SettingsTable::parse(bom + "student=" + stray + "\r\n").get("student").value, stray.substr(0, 200));
 }
 
 }  // namespace

@@ -66,6 +66,50 @@ TEST_F(SimulatorFolderTest, SettingsAreReplacedWholeAndAFailedWriteKeepsTheOldFi
     EXPECT_EQ(read("Settings.ini"), "Hour=" + std::string(50, '9') + "\r\n");
 }
 
+// A settings file kept elsewhere and linked in stays linked: the target takes
+// the new text, atomically, and no temporary file is left beside the link.
+TEST_F(SimulatorFolderTest, SettingsWriteThroughSymbolicLinks) {
+    write("shared/real.ini", "Hour=7\r\n");
+    const fs::path link = fs::path(dir.root()) / "Settings.ini";
+    fs::create_symlink("hop.ini", link);                      // relative, through a second link
+    fs::create_symlink("shared/real.ini", fs::path(dir.root()) / "hop.ini");
+    SettingsTable table = folder.readSettings();
+    table.set("Hour", "9");
+    folder.writeSettings(table);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(fs::path(dir.root()) / "hop.ini"));
+    EXPECT_EQ(read("shared/real.ini"), "Hour=9\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.root() + "/shared"), fs::directory_iterator()), 1)
+        << "temporary file left";
+
+    // An absolute target, and a link that leads nowhere yet: the target is made.
+    fs::remove(link);
+    fs::create_symlink(dir.root() + "/shared/new.ini", link);
+    folder.writeSettings(table);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read("shared/new.ini"), "Hour=9\r\n");
+
+    // A loop of links is an error, and nothing is written.
+    fs::remove(link);
+    fs::create_symlink("Settings.ini", link);
+    EXPECT_THROW(folder.writeSettings(table), IoError);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// Windows data unpacked without converting names: folders whose names are
+// Windows-1251 bytes are found by the names they show.
+TEST_F(SimulatorFolderTest, Windows1251NamesAreFoundByTheNameTheyShow) {
+    const std::string moskva = "\xCC\xEE\xF1\xEA\xE2\xE0";  // Москва in Windows-1251
+    write("routes/" + moskva + "/start_kilometers.dat", "A 0 1\r\n");
+    write("routes/" + moskva + "/scenaries/" + moskva + ".sc1", "*\t12\r\n");
+    EXPECT_EQ(folder.routes(), std::vector<std::string>{moskva});
+    EXPECT_EQ(folder.stationLines("Москва").value(), std::vector<std::string>{"A 0 1"});
+    EXPECT_EQ(folder.stationLines(moskva).value(), std::vector<std::string>{"A 0 1"});
+    EXPECT_EQ(folder.readScenario("Москва", "Москва.sc1").field(2), "12");
+    EXPECT_EQ(folder.path("ROUTES\\Москва"), dir.root() + "/routes/" + moskva);
+    EXPECT_FALSE(folder.stationLines("Моск").has_value());
+}
+
 TEST_F(SimulatorFolderTest, CataloguesKeepEmptyLinesAndListsTakeOnlyTheirKind) {
     write("locos.ini", "M62\r\n\r\nED4m\r\n");
     EXPECT_EQ(folder.locomotiveCatalogue(), (std::vector<std::string>{"M62", "", "ED4m"}));

@@ -39,9 +39,25 @@ TEST(TextRules, RealsAreWrittenWithAPointInTheShortestForm) {
     EXPECT_EQ(formatReal(0.28), "0.28");
     EXPECT_EQ(formatReal(5), "5");
     EXPECT_EQ(formatReal(4.6), "4.6");
-    EXPECT_EQ(formatFixed(0.2, 1), "0.2");
-    EXPECT_EQ(formatFixed(3, 1), "3.0");
-    EXPECT_EQ(formatFixed(std::numeric_limits<double>::max(), 1).size(), 311u);
+}
+
+// One decimal as the user reads the number: half away from zero on its
+// decimal form, not half to even on its binary value (0.25 is exact there).
+TEST(TextRules, OneDecimalRoundsTheNumberAsWrittenHalfAwayFromZero) {
+    const struct {
+        const char* written;
+        const char* shown;
+    } cases[] = {
+        {"0.25", "0.3"},   {"0.35", "0.4"},  {"0.15", "0.2"},   {"0.05", "0.1"},  {"0.24", "0.2"},
+        {"0.249", "0.2"},  {"-0.25", "-0.3"}, {"-0.04", "0.0"}, {"9.96", "10.0"}, {"99.95", "100.0"},
+        {"0.31", "0.3"},   {"3", "3.0"},     {"0.20", "0.2"},   {"2.5e-1", "0.3"}, {"x", "0.0"},
+        {"", "0.0"},       {"inf", "inf"},
+        // Already one decimal: as written.
+        {"0.2", "0.2"},    {"0.3", "0.3"},   {"-1.5", "-1.5"},  {"+0.2", "+0.2"}, {"12345678901234567890.1", "12345678901234567890.1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatOneDecimal(c.written, parseReal(c.written)), c.shown) << c.written;
+    EXPECT_EQ(formatOneDecimal("", std::numeric_limits<double>::max()).size(), 311u);
+    EXPECT_EQ(formatOneDecimal("", std::numeric_limits<double>::denorm_min()), "0.0");
 }
 
 TEST(TextRules, LinesEndAtCrLfLfOrCr) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,7 +69,7 @@ void DialogStartTest::startingWritesEveryKeyFromItsControlAndRunsTheSimulator() 
     QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
 
     const QStringList expected = {
-        "[Sim]=",           "=",                 "WagonsAmount=12",       "WagonsWithCondition=2",
+        "[Sim]",            "",                  "WagonsAmount=12",       "WagonsWithCondition=2",
         "BrakePressureOn100=60", "Adhesion=0.28", "CompoundPercent=0",    "WheelDiametr=1000",
         "SpeedometerWearFactor=4", "Hour=7",     "Minute=45",             "ScreenWidth=1024",
         "ScreenHeight=768", "ScreenFrequency=60", "ScreenDepth=32",       "StartMeter=0",
@@ -185,7 +186,7 @@ void DialogStartTest::destroyingAShownDialogClosesItFirst() {
 // Whatever stops the filling at start-up, the boxes hold design values, not the
 // user's: neither closing nor Start may write them over the settings file.
 void DialogStartTest::anUnfinishedFillingNeverWritesTheSettings_data() {
-    QTest::addColumn<QString>("missing");      // file removed before the start
+    QTest::addColumn<QString>("missing");      // file or folder removed before the start
     QTest::addColumn<QString>("settingsLine");  // or a settings line that stops the filling
     QTest::addColumn<QString>("reported");      // what the start-up message names
     QTest::addColumn<bool>("start");            // Start, otherwise close
@@ -196,8 +197,8 @@ void DialogStartTest::anUnfinishedFillingNeverWritesTheSettings_data() {
         const char* reported;
     } cases[] = {
         {"settings file", "Settings.ini", "", "Settings.ini"},
-        {"language file", "lang/Russian.lng", "", "Russian.lng"},
-        {"empty Lang", "", "Lang=", "lang"},
+        {"no language file", "lang", "", "Russian.lng"},
+        {"empty Lang, no language file", "lang", "Lang=", "lang"},
         {"locos.ini", "locos.ini", "", "locos.ini"},
     };
     for (const auto& c : cases)
@@ -215,7 +216,9 @@ void DialogStartTest::anUnfinishedFillingNeverWritesTheSettings() {
     folder.writeStandIn("KorvalaRun.exe", "started.txt");
     folder.writeStandIn("strips/project1.exe", "strip.txt");
     if (!settingsLine.isEmpty()) folder.changeSettings({{settingsLine.section('=', 0, 0), settingsLine}});
-    if (!missing.isEmpty()) QVERIFY(QFile::remove(folder.file(missing)));
+    if (!missing.isEmpty())
+        QVERIFY(QFileInfo(folder.file(missing)).isDir() ? QDir(folder.file(missing)).removeRecursively()
+                                                        : QFile::remove(folder.file(missing)));
     const bool hadSettings = QFile::exists(folder.file("Settings.ini"));
     const QByteArray before = folder.readBytes("Settings.ini");
 
