@@ -2,7 +2,10 @@
 # How much of each parser the fuzz targets reach: builds the targets with
 # clang's source coverage, fuzzes each from its seeds for a while, replays
 # the corpus it ends with, and prints the line coverage of the parser's own
-# files. Usage: scripts/fuzz-coverage.sh [SECONDS] [BUILD_DIR]
+# files, and the share of code regions covered inside the functions of
+# those files that the target reaches at all (files also hold writers and
+# players that no parser target calls). Usage:
+# scripts/fuzz-coverage.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,7 +46,25 @@ declare -A parser=(
   [fuzz_launcher_codepage]="launcher/core/codepage.cpp"
 )
 
-printf '%-28s %7s  %s\n' target lines "parser files"
+# Regions covered in the reached functions of the given files, from
+# llvm-cov's JSON export on standard input.
+reached_regions() {
+  python3 -c '
+import json, os, sys
+files = {os.path.realpath(f) for f in sys.argv[1:]}
+covered = total = 0
+for fn in json.load(sys.stdin)["data"][0]["functions"]:
+    if fn["count"] == 0 or not any(os.path.realpath(f) in files for f in fn["filenames"][:1]):
+        continue
+    for r in fn["regions"]:
+        if r[7] == 0 and r[5] == 0:  # code regions of the function'"'"'s own file
+            total += 1
+            covered += r[4] > 0
+print(f"{100.0 * covered / total:.2f}%" if total else "-")
+' "$@"
+}
+
+printf '%-28s %7s %9s  %s\n' target lines "reached" "parser files"
 for t in "$build"/fuzz/fuzz_*; do
   [ -x "$t" ] && [ -f "$t" ] || continue
   t=$(realpath "$t")
@@ -68,6 +89,7 @@ for t in "$build"/fuzz/fuzz_*; do
   llvm-profdata-14 merge -sparse "$work/replay.profraw" -o "$work/merged.profdata"
   lines=$(llvm-cov-14 report "$t" -instr-profile="$work/merged.profdata" "${files[@]}" |
     awk '/^TOTAL/ {print $(NF-3)}')
-  printf '%-28s %7s  %s\n' "$name" "$lines" "${parser[$name]}"
+  reached=$(llvm-cov-14 export "$t" -instr-profile="$work/merged.profdata" "${files[@]}" | reached_regions "${files[@]}")
+  printf '%-28s %7s %9s  %s\n' "$name" "$lines" "$reached" "${parser[$name]}"
   rm -rf "$work"
 done
