@@ -711,7 +711,7 @@ VX_API void VX_CALL SetClipPlane(int32_t Plane, float PointX, float PointY, floa
                                  float TargetY, float TargetZ);
 /* The scene point drawn under the mouse into Result[0..2]. */
 VX_API void VX_CALL Get3DPos(float* Result);
-/* The scene point drawn at window pixel (X, Y) (y down from the top) into Result[0..2]; the far plane where nothing is. */
+/* The scene point drawn at window pixel (X, Y) (y down from the top) into Result[0..2]; the far plane where nothing is drawn, the near plane outside the window. */
 VX_API void VX_CALL Get3DPosFree(float* Result, int32_t X, int32_t Y);
 /* The window pixel (y down from the top) of scene point (X, Y, Z) into Result[0..1]. */
 VX_API void VX_CALL Get2DPos(int32_t* Result, float X, float Y, float Z);
