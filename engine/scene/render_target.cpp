@@ -1,5 +1,6 @@
 #include "scene/render_target.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/context.h"
@@ -40,9 +41,15 @@ std::optional<RgbImage> readRgbLevel0(uint32_t source) {
     return image;
 }
 
-void bindForWriting(uint32_t target) {
+// Binds Target for writing and gives the size of its level 0: what OpenGL
+// accepts writes into, whatever the record says.
+std::array<int32_t, 2> bindForWriting(uint32_t target) {
     glBindTexture(GL_TEXTURE_2D, target);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    std::array<int32_t, 2> size{};
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size[0]);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &size[1]);
+    return size;
 }
 
 // The frame buffer object of a pass into a W x H target, with a depth
@@ -118,6 +125,26 @@ std::vector<PixelRun> unkeyedRuns(const uint8_t* row, int32_t width, uint8_t red
             runs.push_back({i, 1});
     }
     return runs;
+}
+
+namespace {
+
+// [start, start + count) within [0, limit), as (offset into the span, first, count).
+std::optional<std::array<int32_t, 3>> clipSpan(int32_t start, int32_t count, int32_t limit) {
+    const int64_t first = std::max<int64_t>(start, 0);
+    const int64_t end = std::min<int64_t>(int64_t(start) + count, limit);
+    if (first >= end) return std::nullopt;
+    return std::array<int32_t, 3>{int32_t(first - start), int32_t(first), int32_t(end - first)};
+}
+
+}  // namespace
+
+std::optional<CopyRect> clipToTarget(int32_t width, int32_t height, int32_t x, int32_t y, int32_t targetWidth,
+                                     int32_t targetHeight) {
+    const auto columns = clipSpan(x, width, targetWidth);
+    const auto rows = clipSpan(y, height, targetHeight);
+    if (!columns || !rows) return std::nullopt;
+    return CopyRect{(*columns)[0], (*rows)[0], (*columns)[1], (*rows)[1], (*columns)[2], (*rows)[2]};
 }
 
 void initRenderTargets() {
@@ -244,15 +271,19 @@ bool drawTextureToTextureTransparentColor(uint32_t source, uint32_t target, int3
     TightRows tight;
     const std::optional<RgbImage> image = readRgbLevel0(source);
     if (!image) return false;
-    bindForWriting(target);
+    const std::array<int32_t, 2> targetSize = bindForWriting(target);
     const uint8_t red = uint8_t(color), green = uint8_t(color >> 8), blue = uint8_t(color >> 16);
     // Runs of kept pixels go up together: the same texels as one upload per
-    // pixel, with far fewer uploads.
-    for (int32_t row = 0; row < image->height; ++row) {
-        const uint8_t* line = image->pixels.data() + size_t(row) * size_t(image->width) * 3;
-        for (const PixelRun& run : unkeyedRuns(line, image->width, red, green, blue))
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x + run.first, y + row, run.count, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                            line + size_t(run.first) * 3);
+    // pixel, with far fewer uploads. Only the part inside the target: OpenGL
+    // refuses a whole run that reaches past an edge.
+    const std::optional<CopyRect> part =
+        clipToTarget(image->width, image->height, x, y, targetSize[0], targetSize[1]);
+    for (int32_t row = 0; part && row < part->height; ++row) {
+        const uint8_t* line =
+            image->pixels.data() + (size_t(part->sourceY + row) * size_t(image->width) + size_t(part->sourceX)) * 3;
+        for (const PixelRun& run : unkeyedRuns(line, part->width, red, green, blue))
+            glTexSubImage2D(GL_TEXTURE_2D, 0, part->targetX + run.first, part->targetY + row, run.count, 1, GL_RGB,
+                            GL_UNSIGNED_BYTE, line + size_t(run.first) * 3);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;

@@ -24,6 +24,18 @@ struct PixelRun {
 };
 std::vector<PixelRun> unkeyedRuns(const uint8_t* row, int32_t width, uint8_t red, uint8_t green, uint8_t blue);
 
+// The part of a width x height block placed with its lower-left corner at
+// (x, y) that lies inside a target of targetWidth x targetHeight: where it
+// starts in the block and in the target, and its size. Nothing when they do
+// not overlap. Worked out in 64 bits: any placement is valid.
+struct CopyRect {
+    int32_t sourceX = 0, sourceY = 0;
+    int32_t targetX = 0, targetY = 0;
+    int32_t width = 0, height = 0;
+};
+std::optional<CopyRect> clipToTarget(int32_t width, int32_t height, int32_t x, int32_t y, int32_t targetWidth,
+                                     int32_t targetHeight);
+
 struct RenderTargetState {
     uint32_t target = 0;            // texture of the pass in progress
     int32_t targetWidth = 0;

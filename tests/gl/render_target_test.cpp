@@ -3,6 +3,8 @@
 // combining textures.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,53 @@ TEST_F(RenderTargetTest, ColourKeyedCopyLeavesTheTargetUnderKeyPixels) {
     const Texels u = readTexels(second);
     EXPECT_EQ(u.at(0, 0), kGrey);
     EXPECT_EQ(u.at(1, 0), kBlack);
+}
+
+TEST_F(RenderTargetTest, ColourKeyedCopyWritesTheOverlapOfASourceOverTheTargetsEdge) {
+    // The key 0x203040 is red 0x40, green 0x30, blue 0x20; a pixel with the
+    // bytes the other way round is not the key.
+    const Rgba key{0x40, 0x30, 0x20, 255};
+    const Rgba reversed{0x20, 0x30, 0x40, 255};
+    std::vector<Rgba> texels;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            texels.push_back(Rgba{uint8_t(200 + column * 10), uint8_t(row * 50), 90, 255});
+    texels[0] = key;               // (0, 0)
+    texels[15] = key;              // (3, 3)
+    texels[1 * 4 + 2] = reversed;  // (2, 1)
+    const GLuint source = recordedTexture(4, 4, texels);
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        int written;  // texels that change
+    };
+    const Case cases[] = {
+        {"over the right and bottom edges", 5, -2, 6},
+        {"over the right and top edges", 6, 6, 3},
+        {"over the left and bottom edges", -2, -1, 5},
+        {"over the left and top edges", -3, 6, 2},
+        {"inside", 2, 2, 14},
+        {"beside the target", 8, 0, 0},
+        {"far off", INT32_MAX - 1, INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GLuint target = solidTexture(8, 8, kGrey);
+        DrawTextureToTextureTransparentColor(source, target, c.x, c.y, 0x203040);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const Texels t = readTexels(target);
+        int written = 0;
+        for (int ty = 0; ty < 8; ++ty)
+            for (int tx = 0; tx < 8; ++tx) {
+                const int64_t sx = int64_t(tx) - c.x, sy = int64_t(ty) - c.y;
+                const bool covered = sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
+                const Rgba drawn = covered ? texels[size_t(sy * 4 + sx)] : kGrey;
+                const Rgba expected = drawn == key ? kGrey : drawn;
+                written += expected != kGrey;
+                EXPECT_EQ(t.at(tx, ty), expected) << "texel " << tx << "," << ty;
+            }
+        EXPECT_EQ(written, c.written);
+    }
 }
 
 TEST_F(RenderTargetTest, ComposedTextureShowsTheBackgroundWhereTheSourceIsClear) {
