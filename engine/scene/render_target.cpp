@@ -1,6 +1,7 @@
 #include "scene/render_target.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/context.h"
@@ -175,6 +176,13 @@ void startRenderToTexture(uint32_t texture) {
     RenderTargetState& rt = e.renderTarget;
     const TTextureInfo* info = e.textures.find(texture);
     if (!info) return;
+    if (rt.passActive) {
+        // Passes do not nest. Ending the running one first keeps each pass's
+        // push matched by its pop, whichever End the host calls.
+        logLine("StartRenderToTexture: the pass into texture " + std::to_string(rt.target) +
+                " had not ended; it is ended first.");
+        endRenderToTexture();
+    }
     rt.target = texture;
     rt.targetWidth = info->Width;
     rt.targetHeight = info->Height;

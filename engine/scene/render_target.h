@@ -55,7 +55,8 @@ void initRenderTargets();
 void teardownRenderTargets();
 
 uint32_t createTextureToRenderIn(int32_t width, int32_t height);
-// A texture without a table record starts no pass; an end without a pass
+// A texture without a table record starts no pass; a start while a pass
+// runs ends that pass first (passes do not nest); an end without a pass
 // does nothing.
 void startRenderToTexture(uint32_t texture);
 void endRenderToTexture();

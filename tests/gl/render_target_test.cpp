@@ -260,6 +260,54 @@ TEST_F(RenderTargetTest, StartWithoutARecordStartsNoPass) {
     glDeleteTextures(1, &bare);
 }
 
+TEST_F(RenderTargetTest, ANestedPassEndsTheRunningOneAndKeepsTheStacksBalanced) {
+    auto fill = [](float r, float g, float b) {
+        glDisable(GL_TEXTURE_2D);
+        glColor3f(r, g, b);
+        glBegin(GL_QUADS);
+        glVertex3f(-2, -2, -3); glVertex3f(2, -2, -3); glVertex3f(2, 2, -3); glVertex3f(-2, 2, -3);
+        glEnd();
+        glColor3f(1, 1, 1);
+        glEnable(GL_TEXTURE_2D);
+    };
+    const GLint modelview = stackDepth(GL_MODELVIEW_STACK_DEPTH);
+    const GLint projection = stackDepth(GL_PROJECTION_STACK_DEPTH);
+    const GLint attributes = stackDepth(GL_ATTRIB_STACK_DEPTH);
+    const GLuint map = CreateShadowMap(32);
+    ASSERT_EQ(vx::engine().textures.find(map)->Kind, VX_TEXTURE_SHADOW_MAP);
+    for (bool useFbo : {true, false}) {
+        SCOPED_TRACE(useFbo ? "frame buffer" : "copy");
+        vx::engine().settings.useFBO = useFbo;
+        const GLuint outer = CreateTextureToRenderIn(32, 32);
+        const GLuint inner = CreateTextureToRenderIn(16, 16);
+        dir.clearLog();
+        // Far more uses than the modelview stack has entries (32).
+        for (int use = 0; use < 100; ++use) {
+            StartRenderToTexture(use % 2 ? map : outer);
+            fill(1, 0, 0);
+            StartRenderToTexture(inner);
+            fill(0, 1, 0);
+            EndRenderToTexture();
+            EndRenderToTexture();
+            ASSERT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), modelview) << "use " << use;
+            ASSERT_EQ(stackDepth(GL_PROJECTION_STACK_DEPTH), projection) << "use " << use;
+            ASSERT_EQ(stackDepth(GL_ATTRIB_STACK_DEPTH), attributes) << "use " << use;
+            ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "use " << use;
+        }
+        // Each texture holds its own pass's drawing; the window is back.
+        EXPECT_EQ(readTexels(outer).at(16, 16), kRed);
+        EXPECT_EQ(readTexels(inner).at(8, 8), kGreen);
+        EXPECT_EQ(viewport()[2], 256);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "the depth pass's state is undone";
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+        const std::string line = "StartRenderToTexture: the pass into texture " + std::to_string(outer) +
+                                 " had not ended; it is ended first.\r\n";
+        EXPECT_NE(dir.log().find(line), std::string::npos) << dir.log();
+    }
+}
+
 TEST_F(RenderTargetTest, DrawTextureToTextureCopiesTheWholeLevelTightlyPacked) {
     // Three pixels a row: an RGB row of 9 bytes is not a multiple of 4.
     const GLuint source = recordedTexture(3, 2, {kRed, kGreen, kBlue, kCyan, kMagenta, kYellow});
