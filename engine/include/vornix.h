@@ -643,9 +643,9 @@ VX_API void VX_CALL DrawAxes(float Length);
 
 /* ---- Render to texture ---------------------------------------------- */
 
-/* An empty colour texture of Width x Height to render into (RGBA with frame buffer objects, else RGB). */
+/* An empty colour texture of Width x Height to render into (RGBA with frame buffer objects, else RGB); 0 for a size below 1 or above the largest texture. */
 VX_API uint32_t VX_CALL CreateTextureToRenderIn(int32_t Width, int32_t Height);
-/* Begins drawing into Texture (a colour texture, or a shadow map's depth pass); clears it. */
+/* Begins drawing into Texture (a colour texture, or a shadow map's depth pass); clears it. A pass still running is ended first. */
 VX_API void VX_CALL StartRenderToTexture(uint32_t Texture);
 /* Ends the pass: the texture holds the drawing; the window's viewport is back and its buffers cleared. */
 VX_API void VX_CALL EndRenderToTexture(void);
@@ -678,7 +678,7 @@ VX_API void VX_CALL FreeShader(int32_t Shader);
 
 /* ---- Shadow maps ---------------------------------------------------- */
 
-/* A Size x Size depth texture to render the light's view into (a 2 x 2 blank texture without depth textures). */
+/* A Size x Size depth texture to render the light's view into (a 2 x 2 blank texture without depth textures); 0 for a size below 1 or above the largest texture. */
 VX_API uint32_t VX_CALL CreateShadowMap(int32_t Size);
 /* The light's vertical field of view in degrees (90 at start), aspect 1. */
 VX_API void VX_CALL SetShadowRenderAngle(uint32_t Angle);

@@ -42,6 +42,13 @@ std::optional<RgbImage> readRgbLevel0(uint32_t source) {
     return image;
 }
 
+// A target the copies may bind: recorded (an unrecorded name would become a
+// new texture object) and not a depth texture (RGB cannot go into one).
+bool writableTarget(uint32_t target) {
+    const TTextureInfo* info = engine().textures.find(target);
+    return info && info->Kind != VX_TEXTURE_SHADOW_MAP;
+}
+
 // Binds Target for writing and gives the size of its level 0: what OpenGL
 // accepts writes into, whatever the record says.
 std::array<int32_t, 2> bindForWriting(uint32_t target) {
@@ -235,12 +242,17 @@ void endRenderToTexture() {
     if (!rt.passActive) return;
     rt.passActive = false;
     const bool depthPass = rt.targetKind == VX_TEXTURE_SHADOW_MAP;
+    // Freed during the pass: binding the name for the copy would make it a
+    // new texture object that no record, and so nothing, ever deletes.
+    const bool targetFreed = !e.textures.find(rt.target);
+    if (targetFreed)
+        logLine("EndRenderToTexture failed: texture " + std::to_string(rt.target) + " was freed during the pass");
 
     if (rt.passUsesFbo && !rt.fboFailed) {
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, depthPass ? GL_DEPTH_ATTACHMENT_EXT : GL_COLOR_ATTACHMENT0_EXT,
                                   GL_TEXTURE_2D, 0, 0);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    } else {
+    } else if (!targetFreed) {
         glBindTexture(GL_TEXTURE_2D, rt.target);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, depthPass ? GL_DEPTH_COMPONENT : GL_RGB, 0, 0, rt.targetWidth,
                          rt.targetHeight, 0);
@@ -266,6 +278,7 @@ void endRenderToTexture() {
 
 bool drawTextureToTexture(uint32_t source, uint32_t target, int32_t x, int32_t y) {
     TightRows tight;
+    if (!writableTarget(target)) return false;
     const std::optional<RgbImage> image = readRgbLevel0(source);
     if (!image) return false;
     bindForWriting(target);
@@ -277,6 +290,7 @@ bool drawTextureToTexture(uint32_t source, uint32_t target, int32_t x, int32_t y
 
 bool drawTextureToTextureTransparentColor(uint32_t source, uint32_t target, int32_t x, int32_t y, uint32_t color) {
     TightRows tight;
+    if (!writableTarget(target)) return false;
     const std::optional<RgbImage> image = readRgbLevel0(source);
     if (!image) return false;
     const std::array<int32_t, 2> targetSize = bindForWriting(target);
@@ -306,6 +320,8 @@ void renderTexToTexFBO(uint32_t target, uint32_t source, uint32_t background, in
     if (!targetInfo || !backgroundInfo || targetInfo->Width != backgroundInfo->Width ||
         targetInfo->Height != backgroundInfo->Height)
         return;
+    const TTextureInfo* sourceInfo = source != 0 ? e.textures.find(source) : nullptr;
+    if (source != 0 && !sourceInfo) return;
     const int32_t wb = backgroundInfo->Width, hb = backgroundInfo->Height;
 
     glPushMatrix();
@@ -337,10 +353,8 @@ void renderTexToTexFBO(uint32_t target, uint32_t source, uint32_t background, in
     glAlphaFunc(GL_GREATER, 0.1f);
     glBindTexture(GL_TEXTURE_2D, background);
     drawTexturedQuad(0, 0, float(wb), float(hb));
-    if (source != 0) {
-        const TTextureInfo* sourceInfo = e.textures.find(source);
-        const float ws = sourceInfo ? float(sourceInfo->Width) : 0.0f;
-        const float hs = sourceInfo ? float(sourceInfo->Height) : 0.0f;
+    if (sourceInfo) {
+        const float ws = float(sourceInfo->Width), hs = float(sourceInfo->Height);
         glBindTexture(GL_TEXTURE_2D, source);
         drawTexturedQuad(float(x), float(y), float(x) + ws, float(y) + hs);
     }

@@ -5,9 +5,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "effects/shaders.h"
 #include "test_support/effects_fixture.h"
 #include "vornix.h"
 
@@ -306,6 +308,105 @@ TEST_F(RenderTargetTest, ANestedPassEndsTheRunningOneAndKeepsTheStacksBalanced) 
                                  " had not ended; it is ended first.\r\n";
         EXPECT_NE(dir.log().find(line), std::string::npos) << dir.log();
     }
+}
+
+TEST_F(RenderTargetTest, FreeingThePassTextureBeforeTheEndLeavesNoTextureObject) {
+    for (bool useFbo : {true, false}) {
+        SCOPED_TRACE(useFbo ? "frame buffer" : "copy");
+        vx::engine().settings.useFBO = useFbo;
+        const GLuint target = CreateTextureToRenderIn(32, 32);
+        StartRenderToTexture(target);
+        FreeTexture(target);
+        dir.clearLog();
+        EndRenderToTexture();
+        EXPECT_FALSE(glIsTexture(target));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+        EXPECT_EQ(dir.log(),
+                  "EndRenderToTexture failed: texture " + std::to_string(target) + " was freed during the pass\r\n");
+    }
+}
+
+TEST_F(RenderTargetTest, NamesWithoutARecordAreRefusedAndBecomeNoTextureObject) {
+    const GLuint unknown = 4711;  // never made
+    ASSERT_FALSE(glIsTexture(unknown));
+    const GLuint source = solidTexture(4, 4, kRed);
+    const GLuint target = solidTexture(16, 16, kGrey);
+    const GLuint background = solidTexture(16, 16, kBlue);
+    const GLuint map = CreateShadowMap(16);
+    const int32_t shader = LoadShader(VX_VERTEX_PROGRAM, "!!ARBvp1.0\nMOV result.position, vertex.position;\nEND\n");
+    SetShader(shader);
+    const std::string noRecord = " failed: texture 4711 has no record\r\n";
+    const std::string depth = " failed: texture " + std::to_string(map) + " is a depth texture\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"copy into it", [&] { DrawTextureToTexture(source, unknown, 0, 0); }, "DrawTextureToTexture" + noRecord},
+        {"copy from it", [&] { DrawTextureToTexture(unknown, target, 0, 0); }, "DrawTextureToTexture" + noRecord},
+        {"keyed copy into it", [&] { DrawTextureToTextureTransparentColor(source, unknown, 0, 0, 0x203040); },
+         "DrawTextureToTextureTransparentColor" + noRecord},
+        {"keyed copy from it", [&] { DrawTextureToTextureTransparentColor(unknown, target, 0, 0, 0x203040); },
+         "DrawTextureToTextureTransparentColor" + noRecord},
+        {"copy into a depth texture", [&] { DrawTextureToTexture(source, map, 0, 0); }, "DrawTextureToTexture" + depth},
+        {"pass into it", [&] { StartRenderToTexture(unknown); }, "StartRenderToTexture" + noRecord},
+        {"composed from it", [&] { RenderTexToTexFBO(target, unknown, background, 0, 0); },
+         "RenderTexToTexFBO" + noRecord},
+        {"composed into it", [&] { RenderTexToTexFBO(unknown, source, background, 0, 0); },
+         "RenderTexToTexFBO" + noRecord},
+        {"projected for a vertex program",
+         [&] { GiveVShaderTexProjectMatrix(shader, 0, unknown, 1, 2, 3, 0, 0, -1); },
+         "GiveVShaderTexProjectMatrix" + noRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.clearLog();
+        c.call();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_FALSE(glIsTexture(unknown));
+        EXPECT_EQ(dir.log(), c.log);
+        EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+        EXPECT_EQ(readTexels(target).at(0, 0), kGrey);
+    }
+    SetShader(VX_SHADER_OFF_BOTH);
+    vx::freeAllShaders();
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(RenderTargetTest, SizesOutsideOneToTheLargestTextureAreRefused) {
+    const int32_t largest = vx::engine().caps.maxTextureSize;
+    ASSERT_GT(largest, 0);
+    struct Case {
+        bool shadowMap;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {false, 0, 16},          {false, 16, 0},          {false, -1, 16}, {false, 16, -5},
+        {false, INT32_MIN, 1},   {false, largest + 1, 1}, {false, 1, largest + 1},
+        {true, 0, 0},            {true, -3, -3},          {true, largest + 1, largest + 1},
+    };
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        dir.clearLog();
+        const size_t records = vx::engine().textures.size();
+        const GLuint made = c.shadowMap ? CreateShadowMap(c.width) : CreateTextureToRenderIn(c.width, c.height);
+        EXPECT_EQ(made, 0u);
+        EXPECT_EQ(vx::engine().textures.size(), records);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(dir.log(), std::string(c.shadowMap ? "CreateShadowMap" : "CreateTextureToRenderIn") +
+                                 " failed: size " + size + " is out of range\r\n");
+    }
+    // The smallest size is made.
+    const GLuint smallest = CreateTextureToRenderIn(1, 1);
+    EXPECT_NE(smallest, 0u);
+    EXPECT_EQ(vx::engine().textures.find(smallest)->Width, 1);
+    EXPECT_NE(CreateShadowMap(1), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(RenderTargetTest, DrawTextureToTextureCopiesTheWholeLevelTightlyPacked) {
