@@ -649,7 +649,7 @@ VX_API uint32_t VX_CALL CreateTextureToRenderIn(int32_t Width, int32_t Height);
 VX_API void VX_CALL StartRenderToTexture(uint32_t Texture);
 /* Ends the pass: the texture holds the drawing; the window's viewport is back and its buffers cleared. */
 VX_API void VX_CALL EndRenderToTexture(void);
-/* Copies Source's pixels into Target with their lower-left corner at texel (X, Y). */
+/* Copies Source's pixels into Target with their lower-left corner at texel (X, Y); what falls outside Target is left out. */
 VX_API void VX_CALL DrawTextureToTexture(uint32_t Source, uint32_t Target, int32_t X, int32_t Y);
 /* The same copy, leaving out the pixels of colour Color (0x00BBGGRR). */
 VX_API void VX_CALL DrawTextureToTextureTransparentColor(uint32_t Source, uint32_t Target, int32_t X, int32_t Y,

@@ -281,9 +281,19 @@ bool drawTextureToTexture(uint32_t source, uint32_t target, int32_t x, int32_t y
     if (!writableTarget(target)) return false;
     const std::optional<RgbImage> image = readRgbLevel0(source);
     if (!image) return false;
-    bindForWriting(target);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image->width, image->height, GL_RGB, GL_UNSIGNED_BYTE,
-                    image->pixels.data());
+    const std::array<int32_t, 2> targetSize = bindForWriting(target);
+    // Only the part inside the target, as the colour-keyed copy writes it:
+    // OpenGL refuses a whole block that reaches past an edge.
+    const std::optional<CopyRect> part =
+        clipToTarget(image->width, image->height, x, y, targetSize[0], targetSize[1]);
+    if (part) {
+        const GLint rowLength = glInteger(GL_UNPACK_ROW_LENGTH);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, image->width);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, part->targetX, part->targetY, part->width, part->height, GL_RGB, GL_UNSIGNED_BYTE,
+            image->pixels.data() + (size_t(part->sourceY) * size_t(image->width) + size_t(part->sourceX)) * 3);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }

@@ -60,8 +60,9 @@ uint32_t createTextureToRenderIn(int32_t width, int32_t height);
 // does nothing.
 void startRenderToTexture(uint32_t texture);
 void endRenderToTexture();
-// Pixel copies of Source's level 0 into Target at texel (x, y); a source or
-// target without a record, or a depth texture, is refused (false).
+// Pixel copies of Source's level 0 into Target at texel (x, y), of the part
+// that lies inside Target; a source or target without a record, or a depth
+// texture, is refused (false).
 bool drawTextureToTexture(uint32_t source, uint32_t target, int32_t x, int32_t y);
 bool drawTextureToTextureTransparentColor(uint32_t source, uint32_t target, int32_t x, int32_t y, uint32_t color);
 // Target := Background with Source drawn over it at (x, y), alpha-tested;

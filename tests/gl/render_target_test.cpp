@@ -473,9 +473,9 @@ TEST_F(RenderTargetTest, ColourKeyedCopyLeavesTheTargetUnderKeyPixels) {
     EXPECT_EQ(u.at(1, 0), kBlack);
 }
 
-TEST_F(RenderTargetTest, ColourKeyedCopyWritesTheOverlapOfASourceOverTheTargetsEdge) {
+TEST_F(RenderTargetTest, CopiesWriteTheOverlapOfASourceOverTheTargetsEdge) {
     // The key 0x203040 is red 0x40, green 0x30, blue 0x20; a pixel with the
-    // bytes the other way round is not the key.
+    // bytes the other way round is not the key. The plain copy writes both.
     const Rgba key{0x40, 0x30, 0x20, 255};
     const Rgba reversed{0x20, 0x30, 0x40, 255};
     std::vector<Rgba> texels;
@@ -489,34 +489,39 @@ TEST_F(RenderTargetTest, ColourKeyedCopyWritesTheOverlapOfASourceOverTheTargetsE
     struct Case {
         const char* name;
         int32_t x, y;
-        int written;  // texels that change
+        int writtenKeyed, writtenPlain;  // texels that change
     };
     const Case cases[] = {
-        {"over the right and bottom edges", 5, -2, 6},
-        {"over the right and top edges", 6, 6, 3},
-        {"over the left and bottom edges", -2, -1, 5},
-        {"over the left and top edges", -3, 6, 2},
-        {"inside", 2, 2, 14},
-        {"beside the target", 8, 0, 0},
-        {"far off", INT32_MAX - 1, INT32_MIN, 0},
+        {"over the right and bottom edges", 5, -2, 6, 6},
+        {"over the right and top edges", 6, 6, 3, 4},
+        {"over the left and bottom edges", -2, -1, 5, 6},
+        {"over the left and top edges", -3, 6, 2, 2},
+        {"inside", 2, 2, 14, 16},
+        {"beside the target", 8, 0, 0, 0},
+        {"far off", INT32_MAX - 1, INT32_MIN, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const GLuint target = solidTexture(8, 8, kGrey);
-        DrawTextureToTextureTransparentColor(source, target, c.x, c.y, 0x203040);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        const Texels t = readTexels(target);
-        int written = 0;
-        for (int ty = 0; ty < 8; ++ty)
-            for (int tx = 0; tx < 8; ++tx) {
-                const int64_t sx = int64_t(tx) - c.x, sy = int64_t(ty) - c.y;
-                const bool covered = sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
-                const Rgba drawn = covered ? texels[size_t(sy * 4 + sx)] : kGrey;
-                const Rgba expected = drawn == key ? kGrey : drawn;
-                written += expected != kGrey;
-                EXPECT_EQ(t.at(tx, ty), expected) << "texel " << tx << "," << ty;
-            }
-        EXPECT_EQ(written, c.written);
+    for (bool keyed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(keyed ? "keyed, " : "plain, ") + c.name);
+            const GLuint target = solidTexture(8, 8, kGrey);
+            if (keyed)
+                DrawTextureToTextureTransparentColor(source, target, c.x, c.y, 0x203040);
+            else
+                DrawTextureToTexture(source, target, c.x, c.y);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            const Texels t = readTexels(target);
+            int written = 0;
+            for (int ty = 0; ty < 8; ++ty)
+                for (int tx = 0; tx < 8; ++tx) {
+                    const int64_t sx = int64_t(tx) - c.x, sy = int64_t(ty) - c.y;
+                    const bool covered = sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
+                    const Rgba drawn = covered ? texels[size_t(sy * 4 + sx)] : kGrey;
+                    const Rgba expected = keyed && drawn == key ? kGrey : drawn;
+                    written += expected != kGrey;
+                    EXPECT_EQ(t.at(tx, ty), expected) << "texel " << tx << "," << ty;
+                }
+            EXPECT_EQ(written, keyed ? c.writtenKeyed : c.writtenPlain);
+        }
     }
 }
 
