@@ -56,4 +56,14 @@ std::array<int32_t, 2> windowToScreen(double wx, double wy, int32_t height) {
     return {roundToInt32(wx), y < INT32_MIN || y > INT32_MAX ? INT32_MIN : static_cast<int32_t>(y)};
 }
 
+DepthProbe depthProbe(int32_t x, int32_t y, const std::array<int32_t, 4>& viewport) {
+    const int64_t row = int64_t(viewport[3]) - y - 1;
+    DepthProbe probe;
+    probe.windowY = static_cast<float>(row);
+    probe.inside = x >= int64_t(viewport[0]) && x < int64_t(viewport[0]) + viewport[2] && row >= viewport[1] &&
+                   row < int64_t(viewport[1]) + viewport[3];
+    if (probe.inside) probe.readY = static_cast<int32_t>(row);
+    return probe;
+}
+
 }  // namespace vx

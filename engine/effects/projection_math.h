@@ -33,4 +33,16 @@ std::optional<std::array<double, 4>> clipPlaneFacing(const std::array<float, 3>&
 // nearest integer, ties to even.
 std::array<int32_t, 2> windowToScreen(double wx, double wy, int32_t height);
 
+// Where the depth under engine pixel (x, y) (y down from the top row) is
+// read, for a viewport (x, y, width, height): the GLU window row, worked
+// out in 64 bits (no pixel row overflows) and held as a single float as
+// GLU is given it, and whether the pixel lies inside the viewport, where
+// there is a depth to read. Outside it nothing is read.
+struct DepthProbe {
+    float windowY = 0;
+    bool inside = false;
+    int32_t readY = 0;  // the row to read when inside
+};
+DepthProbe depthProbe(int32_t x, int32_t y, const std::array<int32_t, 4>& viewport);
+
 }  // namespace vx

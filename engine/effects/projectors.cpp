@@ -142,11 +142,13 @@ void setClipPlane(int32_t plane, float pointX, float pointY, float pointZ, float
 
 std::array<float, 3> get3DPosFree(int32_t x, int32_t y) {
     const Matrices m = currentMatrices();
-    const float wy = static_cast<float>(m.viewport[3] - y - 1);
+    const DepthProbe probe = depthProbe(x, y, {m.viewport[0], m.viewport[1], m.viewport[2], m.viewport[3]});
+    // OpenGL leaves a read outside the window undefined: there the depth
+    // stays 0, the near plane, on every driver.
     GLfloat depth = 0.0f;
-    glReadPixels(x, static_cast<GLint>(std::nearbyint(wy)), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    if (probe.inside) glReadPixels(x, probe.readY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     GLdouble ox = 0, oy = 0, oz = 0;
-    gluUnProject(x, wy, depth, m.modelview, m.projection, m.viewport, &ox, &oy, &oz);
+    gluUnProject(x, probe.windowY, depth, m.modelview, m.projection, m.viewport, &ox, &oy, &oz);
     return {static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(oz)};
 }
 

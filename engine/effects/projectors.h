@@ -33,7 +33,8 @@ void setClipPlane(int32_t plane, float pointX, float pointY, float pointZ, float
                   float targetZ);
 
 // The scene point under window pixel (x, y) (y down from the top row) at
-// the depth drawn there; the far plane where nothing was drawn.
+// the depth drawn there: the far plane where nothing was drawn, the near
+// plane for a pixel outside the viewport.
 std::array<float, 3> get3DPosFree(int32_t x, int32_t y);
 // The same under the mouse.
 std::array<float, 3> get3DPos();

@@ -69,11 +69,13 @@ void giveVShaderTexProjectMatrix(uint32_t firstIndex, uint32_t texture, float ey
                                  float targetX, float targetY, float targetZ) {
     const EngineContext& e = engine();
     if (!e.caps.vertexProgram) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    // Binding a name without a record would make a texture object of it.
     const TTextureInfo* info = e.textures.find(texture);
-    const bool shadowMap = info && info->Kind == VX_TEXTURE_SHADOW_MAP;
-    // A texture without a record, or of no height, has no aspect of its own: 1.
-    const double aspect = info && info->Height != 0 ? double(info->Width) / double(info->Height) : 1.0;
+    if (!info) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const bool shadowMap = info->Kind == VX_TEXTURE_SHADOW_MAP;
+    // A record of no height has no aspect of its own: 1.
+    const double aspect = info->Height != 0 ? double(info->Width) / double(info->Height) : 1.0;
     const double angle = shadowMap ? double(e.effects.shadowRenderAngle) : double(e.settings.viewAngle);
     Mat4f projection{}, view{};
     glMatrixMode(GL_PROJECTION);

@@ -14,6 +14,8 @@ void setShadowRenderAngle(uint32_t degrees);
 // texture that is not a shadow map, or no shadow support, does nothing.
 void castShadowMap(uint32_t shadowMap, float eyeX, float eyeY, float eyeZ, float targetX, float targetY,
                    float targetZ);
+// The light projection's rows to the bound vertex program; a texture
+// without a record is refused.
 void giveVShaderTexProjectMatrix(uint32_t firstIndex, uint32_t texture, float eyeX, float eyeY, float eyeZ,
                                  float targetX, float targetY, float targetZ);
 

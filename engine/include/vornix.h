@@ -643,13 +643,13 @@ VX_API void VX_CALL DrawAxes(float Length);
 
 /* ---- Render to texture ---------------------------------------------- */
 
-/* An empty colour texture of Width x Height to render into (RGBA with frame buffer objects, else RGB). */
+/* An empty colour texture of Width x Height to render into (RGBA with frame buffer objects, else RGB); 0 for a size below 1 or above the largest texture. */
 VX_API uint32_t VX_CALL CreateTextureToRenderIn(int32_t Width, int32_t Height);
-/* Begins drawing into Texture (a colour texture, or a shadow map's depth pass); clears it. */
+/* Begins drawing into Texture (a colour texture, or a shadow map's depth pass); clears it. A pass still running is ended first. */
 VX_API void VX_CALL StartRenderToTexture(uint32_t Texture);
 /* Ends the pass: the texture holds the drawing; the window's viewport is back and its buffers cleared. */
 VX_API void VX_CALL EndRenderToTexture(void);
-/* Copies Source's pixels into Target with their lower-left corner at texel (X, Y). */
+/* Copies Source's pixels into Target with their lower-left corner at texel (X, Y); what falls outside Target is left out. */
 VX_API void VX_CALL DrawTextureToTexture(uint32_t Source, uint32_t Target, int32_t X, int32_t Y);
 /* The same copy, leaving out the pixels of colour Color (0x00BBGGRR). */
 VX_API void VX_CALL DrawTextureToTextureTransparentColor(uint32_t Source, uint32_t Target, int32_t X, int32_t Y,
@@ -678,7 +678,7 @@ VX_API void VX_CALL FreeShader(int32_t Shader);
 
 /* ---- Shadow maps ---------------------------------------------------- */
 
-/* A Size x Size depth texture to render the light's view into (a 2 x 2 blank texture without depth textures). */
+/* A Size x Size depth texture to render the light's view into (a 2 x 2 blank texture without depth textures); 0 for a size below 1 or above the largest texture. */
 VX_API uint32_t VX_CALL CreateShadowMap(int32_t Size);
 /* The light's vertical field of view in degrees (90 at start), aspect 1. */
 VX_API void VX_CALL SetShadowRenderAngle(uint32_t Angle);
@@ -711,7 +711,7 @@ VX_API void VX_CALL SetClipPlane(int32_t Plane, float PointX, float PointY, floa
                                  float TargetY, float TargetZ);
 /* The scene point drawn under the mouse into Result[0..2]. */
 VX_API void VX_CALL Get3DPos(float* Result);
-/* The scene point drawn at window pixel (X, Y) (y down from the top) into Result[0..2]; the far plane where nothing is. */
+/* The scene point drawn at window pixel (X, Y) (y down from the top) into Result[0..2]; the far plane where nothing is drawn, the near plane outside the window. */
 VX_API void VX_CALL Get3DPosFree(float* Result, int32_t X, int32_t Y);
 /* The window pixel (y down from the top) of scene point (X, Y, Z) into Result[0..1]. */
 VX_API void VX_CALL Get2DPos(int32_t* Result, float X, float Y, float Z);

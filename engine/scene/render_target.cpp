@@ -1,5 +1,7 @@
 #include "scene/render_target.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/context.h"
@@ -40,9 +42,22 @@ std::optional<RgbImage> readRgbLevel0(uint32_t source) {
     return image;
 }
 
-void bindForWriting(uint32_t target) {
+// A target the copies may bind: recorded (an unrecorded name would become a
+// new texture object) and not a depth texture (RGB cannot go into one).
+bool writableTarget(uint32_t target) {
+    const TTextureInfo* info = engine().textures.find(target);
+    return info && info->Kind != VX_TEXTURE_SHADOW_MAP;
+}
+
+// Binds Target for writing and gives the size of its level 0: what OpenGL
+// accepts writes into, whatever the record says.
+std::array<int32_t, 2> bindForWriting(uint32_t target) {
     glBindTexture(GL_TEXTURE_2D, target);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    std::array<int32_t, 2> size{};
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size[0]);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &size[1]);
+    return size;
 }
 
 // The frame buffer object of a pass into a W x H target, with a depth
@@ -120,6 +135,26 @@ std::vector<PixelRun> unkeyedRuns(const uint8_t* row, int32_t width, uint8_t red
     return runs;
 }
 
+namespace {
+
+// [start, start + count) within [0, limit), as (offset into the span, first, count).
+std::optional<std::array<int32_t, 3>> clipSpan(int32_t start, int32_t count, int32_t limit) {
+    const int64_t first = std::max<int64_t>(start, 0);
+    const int64_t end = std::min<int64_t>(int64_t(start) + count, limit);
+    if (first >= end) return std::nullopt;
+    return std::array<int32_t, 3>{int32_t(first - start), int32_t(first), int32_t(end - first)};
+}
+
+}  // namespace
+
+std::optional<CopyRect> clipToTarget(int32_t width, int32_t height, int32_t x, int32_t y, int32_t targetWidth,
+                                     int32_t targetHeight) {
+    const auto columns = clipSpan(x, width, targetWidth);
+    const auto rows = clipSpan(y, height, targetHeight);
+    if (!columns || !rows) return std::nullopt;
+    return CopyRect{(*columns)[0], (*rows)[0], (*columns)[1], (*rows)[1], (*columns)[2], (*rows)[2]};
+}
+
 void initRenderTargets() {
     EngineContext& e = engine();
     RenderTargetState& rt = e.renderTarget;
@@ -148,6 +183,13 @@ void startRenderToTexture(uint32_t texture) {
     RenderTargetState& rt = e.renderTarget;
     const TTextureInfo* info = e.textures.find(texture);
     if (!info) return;
+    if (rt.passActive) {
+        // Passes do not nest. Ending the running one first keeps each pass's
+        // push matched by its pop, whichever End the host calls.
+        logLine("StartRenderToTexture: the pass into texture " + std::to_string(rt.target) +
+                " had not ended; it is ended first.");
+        endRenderToTexture();
+    }
     rt.target = texture;
     rt.targetWidth = info->Width;
     rt.targetHeight = info->Height;
@@ -200,12 +242,17 @@ void endRenderToTexture() {
     if (!rt.passActive) return;
     rt.passActive = false;
     const bool depthPass = rt.targetKind == VX_TEXTURE_SHADOW_MAP;
+    // Freed during the pass: binding the name for the copy would make it a
+    // new texture object that no record, and so nothing, ever deletes.
+    const bool targetFreed = !e.textures.find(rt.target);
+    if (targetFreed)
+        logLine("EndRenderToTexture failed: texture " + std::to_string(rt.target) + " was freed during the pass");
 
     if (rt.passUsesFbo && !rt.fboFailed) {
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, depthPass ? GL_DEPTH_ATTACHMENT_EXT : GL_COLOR_ATTACHMENT0_EXT,
                                   GL_TEXTURE_2D, 0, 0);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    } else {
+    } else if (!targetFreed) {
         glBindTexture(GL_TEXTURE_2D, rt.target);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, depthPass ? GL_DEPTH_COMPONENT : GL_RGB, 0, 0, rt.targetWidth,
                          rt.targetHeight, 0);
@@ -231,28 +278,44 @@ void endRenderToTexture() {
 
 bool drawTextureToTexture(uint32_t source, uint32_t target, int32_t x, int32_t y) {
     TightRows tight;
+    if (!writableTarget(target)) return false;
     const std::optional<RgbImage> image = readRgbLevel0(source);
     if (!image) return false;
-    bindForWriting(target);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image->width, image->height, GL_RGB, GL_UNSIGNED_BYTE,
-                    image->pixels.data());
+    const std::array<int32_t, 2> targetSize = bindForWriting(target);
+    // Only the part inside the target, as the colour-keyed copy writes it:
+    // OpenGL refuses a whole block that reaches past an edge.
+    const std::optional<CopyRect> part =
+        clipToTarget(image->width, image->height, x, y, targetSize[0], targetSize[1]);
+    if (part) {
+        const GLint rowLength = glInteger(GL_UNPACK_ROW_LENGTH);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, image->width);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, part->targetX, part->targetY, part->width, part->height, GL_RGB, GL_UNSIGNED_BYTE,
+            image->pixels.data() + (size_t(part->sourceY) * size_t(image->width) + size_t(part->sourceX)) * 3);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 
 bool drawTextureToTextureTransparentColor(uint32_t source, uint32_t target, int32_t x, int32_t y, uint32_t color) {
     TightRows tight;
+    if (!writableTarget(target)) return false;
     const std::optional<RgbImage> image = readRgbLevel0(source);
     if (!image) return false;
-    bindForWriting(target);
+    const std::array<int32_t, 2> targetSize = bindForWriting(target);
     const uint8_t red = uint8_t(color), green = uint8_t(color >> 8), blue = uint8_t(color >> 16);
     // Runs of kept pixels go up together: the same texels as one upload per
-    // pixel, with far fewer uploads.
-    for (int32_t row = 0; row < image->height; ++row) {
-        const uint8_t* line = image->pixels.data() + size_t(row) * size_t(image->width) * 3;
-        for (const PixelRun& run : unkeyedRuns(line, image->width, red, green, blue))
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x + run.first, y + row, run.count, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                            line + size_t(run.first) * 3);
+    // pixel, with far fewer uploads. Only the part inside the target: OpenGL
+    // refuses a whole run that reaches past an edge.
+    const std::optional<CopyRect> part =
+        clipToTarget(image->width, image->height, x, y, targetSize[0], targetSize[1]);
+    for (int32_t row = 0; part && row < part->height; ++row) {
+        const uint8_t* line =
+            image->pixels.data() + (size_t(part->sourceY + row) * size_t(image->width) + size_t(part->sourceX)) * 3;
+        for (const PixelRun& run : unkeyedRuns(line, part->width, red, green, blue))
+            glTexSubImage2D(GL_TEXTURE_2D, 0, part->targetX + run.first, part->targetY + row, run.count, 1, GL_RGB,
+                            GL_UNSIGNED_BYTE, line + size_t(run.first) * 3);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
@@ -267,6 +330,8 @@ void renderTexToTexFBO(uint32_t target, uint32_t source, uint32_t background, in
     if (!targetInfo || !backgroundInfo || targetInfo->Width != backgroundInfo->Width ||
         targetInfo->Height != backgroundInfo->Height)
         return;
+    const TTextureInfo* sourceInfo = source != 0 ? e.textures.find(source) : nullptr;
+    if (source != 0 && !sourceInfo) return;
     const int32_t wb = backgroundInfo->Width, hb = backgroundInfo->Height;
 
     glPushMatrix();
@@ -298,10 +363,8 @@ void renderTexToTexFBO(uint32_t target, uint32_t source, uint32_t background, in
     glAlphaFunc(GL_GREATER, 0.1f);
     glBindTexture(GL_TEXTURE_2D, background);
     drawTexturedQuad(0, 0, float(wb), float(hb));
-    if (source != 0) {
-        const TTextureInfo* sourceInfo = e.textures.find(source);
-        const float ws = sourceInfo ? float(sourceInfo->Width) : 0.0f;
-        const float hs = sourceInfo ? float(sourceInfo->Height) : 0.0f;
+    if (sourceInfo) {
+        const float ws = float(sourceInfo->Width), hs = float(sourceInfo->Height);
         glBindTexture(GL_TEXTURE_2D, source);
         drawTexturedQuad(float(x), float(y), float(x) + ws, float(y) + hs);
     }

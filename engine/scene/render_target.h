@@ -24,6 +24,18 @@ struct PixelRun {
 };
 std::vector<PixelRun> unkeyedRuns(const uint8_t* row, int32_t width, uint8_t red, uint8_t green, uint8_t blue);
 
+// The part of a width x height block placed with its lower-left corner at
+// (x, y) that lies inside a target of targetWidth x targetHeight: where it
+// starts in the block and in the target, and its size. Nothing when they do
+// not overlap. Worked out in 64 bits: any placement is valid.
+struct CopyRect {
+    int32_t sourceX = 0, sourceY = 0;
+    int32_t targetX = 0, targetY = 0;
+    int32_t width = 0, height = 0;
+};
+std::optional<CopyRect> clipToTarget(int32_t width, int32_t height, int32_t x, int32_t y, int32_t targetWidth,
+                                     int32_t targetHeight);
+
 struct RenderTargetState {
     uint32_t target = 0;            // texture of the pass in progress
     int32_t targetWidth = 0;
@@ -43,15 +55,18 @@ void initRenderTargets();
 void teardownRenderTargets();
 
 uint32_t createTextureToRenderIn(int32_t width, int32_t height);
-// A texture without a table record starts no pass; an end without a pass
+// A texture without a table record starts no pass; a start while a pass
+// runs ends that pass first (passes do not nest); an end without a pass
 // does nothing.
 void startRenderToTexture(uint32_t texture);
 void endRenderToTexture();
-// Pixel copies of Source's level 0 into Target at texel (x, y); a source
-// without a record, or a depth texture, is refused (false).
+// Pixel copies of Source's level 0 into Target at texel (x, y), of the part
+// that lies inside Target; a source or target without a record, or a depth
+// texture, is refused (false).
 bool drawTextureToTexture(uint32_t source, uint32_t target, int32_t x, int32_t y);
 bool drawTextureToTextureTransparentColor(uint32_t source, uint32_t target, int32_t x, int32_t y, uint32_t color);
-// Target := Background with Source drawn over it at (x, y), alpha-tested.
+// Target := Background with Source drawn over it at (x, y), alpha-tested;
+// nothing unless all three (Source 0 aside) have records.
 void renderTexToTexFBO(uint32_t target, uint32_t source, uint32_t background, int32_t x, int32_t y);
 
 }  // namespace vx

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "effects/projectors.h"
 #include "test_support/effects_fixture.h"
@@ -184,6 +186,47 @@ TEST_F(ProjectorsTest, Get3DPosFreeFindsDrawnDepthOrTheFarPlane) {
     Get3DPosFree(p, 200, 128);
     EXPECT_NEAR(p[2], -200.0f, 0.5f) << "nothing drawn: the far plane";
     EXPECT_GT(p[0], 0.0f);
+}
+
+TEST_F(ProjectorsTest, Get3DPosFreeCountsRowsFromTheTopOfAWindowWiderThanTall) {
+    // 256 x 160 with an orthographic view (near 1, far 11) in window pixels:
+    // a line of quad along window row 100 from the bottom, at z = -6.
+    vx::updateRenderRect(256, 160);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 256, 0, 160, 1, 11);
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glVertex3f(0, 100, -6); glVertex3f(256, 100, -6); glVertex3f(256, 101, -6); glVertex3f(0, 101, -6);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    struct Case {
+        int32_t x, y;
+        float wx, wy, wz;  // expected scene point
+        float tolerance;
+    };
+    const Case cases[] = {
+        {30, 59, 30, 100, -6, 1e-3f},   // 160 - 59 - 1 = 100: the quad's row
+        {30, 58, 30, 101, -11, 1e-3f},  // the row above it: nothing drawn, far plane
+        {30, 60, 30, 99, -11, 1e-3f},
+        // Outside the window: the near plane, whatever the distance.
+        {-1, 59, -1, 100, -1, 1e-3f},
+        {300, 59, 300, 100, -1, 1e-3f},
+        {30, 160, 30, -1, -1, 1e-3f},
+        {30, INT32_MIN, 30, 2147483807.0f, -1, 1e3f},
+        {30, INT32_MAX, 30, -2147483488.0f, -1, 1e3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        float p[3] = {7, 7, 7};
+        Get3DPosFree(p, c.x, c.y);
+        EXPECT_NEAR(p[0], c.wx, 1e-3f);
+        EXPECT_NEAR(p[1], c.wy, c.tolerance);
+        EXPECT_NEAR(p[2], c.wz, 1e-3f);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    vx::updateRenderRect(256, 256);
 }
 
 }  // namespace

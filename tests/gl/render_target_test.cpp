@@ -3,9 +3,13 @@
 // combining textures.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "effects/shaders.h"
 #include "test_support/effects_fixture.h"
 #include "vornix.h"
 
@@ -258,6 +262,153 @@ TEST_F(RenderTargetTest, StartWithoutARecordStartsNoPass) {
     glDeleteTextures(1, &bare);
 }
 
+TEST_F(RenderTargetTest, ANestedPassEndsTheRunningOneAndKeepsTheStacksBalanced) {
+    auto fill = [](float r, float g, float b) {
+        glDisable(GL_TEXTURE_2D);
+        glColor3f(r, g, b);
+        glBegin(GL_QUADS);
+        glVertex3f(-2, -2, -3); glVertex3f(2, -2, -3); glVertex3f(2, 2, -3); glVertex3f(-2, 2, -3);
+        glEnd();
+        glColor3f(1, 1, 1);
+        glEnable(GL_TEXTURE_2D);
+    };
+    const GLint modelview = stackDepth(GL_MODELVIEW_STACK_DEPTH);
+    const GLint projection = stackDepth(GL_PROJECTION_STACK_DEPTH);
+    const GLint attributes = stackDepth(GL_ATTRIB_STACK_DEPTH);
+    const GLuint map = CreateShadowMap(32);
+    ASSERT_EQ(vx::engine().textures.find(map)->Kind, VX_TEXTURE_SHADOW_MAP);
+    for (bool useFbo : {true, false}) {
+        SCOPED_TRACE(useFbo ? "frame buffer" : "copy");
+        vx::engine().settings.useFBO = useFbo;
+        const GLuint outer = CreateTextureToRenderIn(32, 32);
+        const GLuint inner = CreateTextureToRenderIn(16, 16);
+        dir.clearLog();
+        // Far more uses than the modelview stack has entries (32).
+        for (int use = 0; use < 100; ++use) {
+            StartRenderToTexture(use % 2 ? map : outer);
+            fill(1, 0, 0);
+            StartRenderToTexture(inner);
+            fill(0, 1, 0);
+            EndRenderToTexture();
+            EndRenderToTexture();
+            ASSERT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), modelview) << "use " << use;
+            ASSERT_EQ(stackDepth(GL_PROJECTION_STACK_DEPTH), projection) << "use " << use;
+            ASSERT_EQ(stackDepth(GL_ATTRIB_STACK_DEPTH), attributes) << "use " << use;
+            ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "use " << use;
+        }
+        // Each texture holds its own pass's drawing; the window is back.
+        EXPECT_EQ(readTexels(outer).at(16, 16), kRed);
+        EXPECT_EQ(readTexels(inner).at(8, 8), kGreen);
+        EXPECT_EQ(viewport()[2], 256);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "the depth pass's state is undone";
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+        const std::string line = "StartRenderToTexture: the pass into texture " + std::to_string(outer) +
+                                 " had not ended; it is ended first.\r\n";
+        EXPECT_NE(dir.log().find(line), std::string::npos) << dir.log();
+    }
+}
+
+TEST_F(RenderTargetTest, FreeingThePassTextureBeforeTheEndLeavesNoTextureObject) {
+    for (bool useFbo : {true, false}) {
+        SCOPED_TRACE(useFbo ? "frame buffer" : "copy");
+        vx::engine().settings.useFBO = useFbo;
+        const GLuint target = CreateTextureToRenderIn(32, 32);
+        StartRenderToTexture(target);
+        FreeTexture(target);
+        dir.clearLog();
+        EndRenderToTexture();
+        EXPECT_FALSE(glIsTexture(target));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+        EXPECT_EQ(dir.log(),
+                  "EndRenderToTexture failed: texture " + std::to_string(target) + " was freed during the pass\r\n");
+    }
+}
+
+TEST_F(RenderTargetTest, NamesWithoutARecordAreRefusedAndBecomeNoTextureObject) {
+    const GLuint unknown = 4711;  // never made
+    ASSERT_FALSE(glIsTexture(unknown));
+    const GLuint source = solidTexture(4, 4, kRed);
+    const GLuint target = solidTexture(16, 16, kGrey);
+    const GLuint background = solidTexture(16, 16, kBlue);
+    const GLuint map = CreateShadowMap(16);
+    const int32_t shader = LoadShader(VX_VERTEX_PROGRAM, "!!ARBvp1.0\nMOV result.position, vertex.position;\nEND\n");
+    SetShader(shader);
+    const std::string noRecord = " failed: texture 4711 has no record\r\n";
+    const std::string depth = " failed: texture " + std::to_string(map) + " is a depth texture\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"copy into it", [&] { DrawTextureToTexture(source, unknown, 0, 0); }, "DrawTextureToTexture" + noRecord},
+        {"copy from it", [&] { DrawTextureToTexture(unknown, target, 0, 0); }, "DrawTextureToTexture" + noRecord},
+        {"keyed copy into it", [&] { DrawTextureToTextureTransparentColor(source, unknown, 0, 0, 0x203040); },
+         "DrawTextureToTextureTransparentColor" + noRecord},
+        {"keyed copy from it", [&] { DrawTextureToTextureTransparentColor(unknown, target, 0, 0, 0x203040); },
+         "DrawTextureToTextureTransparentColor" + noRecord},
+        {"copy into a depth texture", [&] { DrawTextureToTexture(source, map, 0, 0); }, "DrawTextureToTexture" + depth},
+        {"pass into it", [&] { StartRenderToTexture(unknown); }, "StartRenderToTexture" + noRecord},
+        {"composed from it", [&] { RenderTexToTexFBO(target, unknown, background, 0, 0); },
+         "RenderTexToTexFBO" + noRecord},
+        {"composed into it", [&] { RenderTexToTexFBO(unknown, source, background, 0, 0); },
+         "RenderTexToTexFBO" + noRecord},
+        {"projected for a vertex program",
+         [&] { GiveVShaderTexProjectMatrix(shader, 0, unknown, 1, 2, 3, 0, 0, -1); },
+         "GiveVShaderTexProjectMatrix" + noRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.clearLog();
+        c.call();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_FALSE(glIsTexture(unknown));
+        EXPECT_EQ(dir.log(), c.log);
+        EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+        EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+        EXPECT_EQ(readTexels(target).at(0, 0), kGrey);
+    }
+    SetShader(VX_SHADER_OFF_BOTH);
+    vx::freeAllShaders();
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(RenderTargetTest, SizesOutsideOneToTheLargestTextureAreRefused) {
+    const int32_t largest = vx::engine().caps.maxTextureSize;
+    ASSERT_GT(largest, 0);
+    struct Case {
+        bool shadowMap;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {false, 0, 16},          {false, 16, 0},          {false, -1, 16}, {false, 16, -5},
+        {false, INT32_MIN, 1},   {false, largest + 1, 1}, {false, 1, largest + 1},
+        {true, 0, 0},            {true, -3, -3},          {true, largest + 1, largest + 1},
+    };
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        dir.clearLog();
+        const size_t records = vx::engine().textures.size();
+        const GLuint made = c.shadowMap ? CreateShadowMap(c.width) : CreateTextureToRenderIn(c.width, c.height);
+        EXPECT_EQ(made, 0u);
+        EXPECT_EQ(vx::engine().textures.size(), records);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(dir.log(), std::string(c.shadowMap ? "CreateShadowMap" : "CreateTextureToRenderIn") +
+                                 " failed: size " + size + " is out of range\r\n");
+    }
+    // The smallest size is made.
+    const GLuint smallest = CreateTextureToRenderIn(1, 1);
+    EXPECT_NE(smallest, 0u);
+    EXPECT_EQ(vx::engine().textures.find(smallest)->Width, 1);
+    EXPECT_NE(CreateShadowMap(1), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(RenderTargetTest, DrawTextureToTextureCopiesTheWholeLevelTightlyPacked) {
     // Three pixels a row: an RGB row of 9 bytes is not a multiple of 4.
     const GLuint source = recordedTexture(3, 2, {kRed, kGreen, kBlue, kCyan, kMagenta, kYellow});
@@ -320,6 +471,58 @@ TEST_F(RenderTargetTest, ColourKeyedCopyLeavesTheTargetUnderKeyPixels) {
     const Texels u = readTexels(second);
     EXPECT_EQ(u.at(0, 0), kGrey);
     EXPECT_EQ(u.at(1, 0), kBlack);
+}
+
+TEST_F(RenderTargetTest, CopiesWriteTheOverlapOfASourceOverTheTargetsEdge) {
+    // The key 0x203040 is red 0x40, green 0x30, blue 0x20; a pixel with the
+    // bytes the other way round is not the key. The plain copy writes both.
+    const Rgba key{0x40, 0x30, 0x20, 255};
+    const Rgba reversed{0x20, 0x30, 0x40, 255};
+    std::vector<Rgba> texels;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            texels.push_back(Rgba{uint8_t(200 + column * 10), uint8_t(row * 50), 90, 255});
+    texels[0] = key;               // (0, 0)
+    texels[15] = key;              // (3, 3)
+    texels[1 * 4 + 2] = reversed;  // (2, 1)
+    const GLuint source = recordedTexture(4, 4, texels);
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        int writtenKeyed, writtenPlain;  // texels that change
+    };
+    const Case cases[] = {
+        {"over the right and bottom edges", 5, -2, 6, 6},
+        {"over the right and top edges", 6, 6, 3, 4},
+        {"over the left and bottom edges", -2, -1, 5, 6},
+        {"over the left and top edges", -3, 6, 2, 2},
+        {"inside", 2, 2, 14, 16},
+        {"beside the target", 8, 0, 0, 0},
+        {"far off", INT32_MAX - 1, INT32_MIN, 0, 0},
+    };
+    for (bool keyed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(keyed ? "keyed, " : "plain, ") + c.name);
+            const GLuint target = solidTexture(8, 8, kGrey);
+            if (keyed)
+                DrawTextureToTextureTransparentColor(source, target, c.x, c.y, 0x203040);
+            else
+                DrawTextureToTexture(source, target, c.x, c.y);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            const Texels t = readTexels(target);
+            int written = 0;
+            for (int ty = 0; ty < 8; ++ty)
+                for (int tx = 0; tx < 8; ++tx) {
+                    const int64_t sx = int64_t(tx) - c.x, sy = int64_t(ty) - c.y;
+                    const bool covered = sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
+                    const Rgba drawn = covered ? texels[size_t(sy * 4 + sx)] : kGrey;
+                    const Rgba expected = keyed && drawn == key ? kGrey : drawn;
+                    written += expected != kGrey;
+                    EXPECT_EQ(t.at(tx, ty), expected) << "texel " << tx << "," << ty;
+                }
+            EXPECT_EQ(written, keyed ? c.writtenKeyed : c.writtenPlain);
+        }
+    }
 }
 
 TEST_F(RenderTargetTest, ComposedTextureShowsTheBackgroundWhereTheSourceIsClear) {

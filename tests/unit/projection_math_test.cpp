@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "effects/projection_math.h"
 
@@ -62,6 +63,46 @@ TEST(ProjectionMath, WindowToScreenFlipsAndRounds) {
     const auto far = vx::windowToScreen(1e30, std::numeric_limits<double>::quiet_NaN(), 600);
     EXPECT_EQ(far[0], INT32_MIN);
     EXPECT_EQ(far[1], INT32_MIN);
+}
+
+TEST(ProjectionMath, DepthProbeFlipsRowsInSixtyFourBits) {
+    // A viewport wider than tall: the flip counts from its height (160), not its width.
+    const std::array<int32_t, 4> viewport{0, 0, 256, 160};
+    struct Case {
+        int32_t x, y;
+        float windowY;
+        bool inside;
+        int32_t readY;
+    };
+    const Case cases[] = {
+        {0, 0, 159.0f, true, 159},
+        {255, 159, 0.0f, true, 0},
+        {30, 59, 100.0f, true, 100},
+        {30, 160, -1.0f, false, 0},
+        {30, -1, 160.0f, false, 0},
+        {256, 59, 100.0f, false, 0},
+        {-1, 59, 100.0f, false, 0},
+        // 160 - INT_MIN - 1 and 160 - INT_MAX - 1 have no 32-bit integer.
+        {30, INT32_MIN, float(2147483807.0), false, 0},
+        {30, INT32_MAX, float(-2147483488.0), false, 0},
+        {INT32_MIN, 59, 100.0f, false, 0},
+        {INT32_MAX, 59, 100.0f, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        const vx::DepthProbe probe = vx::depthProbe(c.x, c.y, viewport);
+        EXPECT_EQ(probe.windowY, c.windowY);
+        EXPECT_EQ(probe.inside, c.inside);
+        if (c.inside) {
+            EXPECT_EQ(probe.readY, c.readY);
+        }
+    }
+    // A viewport that does not start at the window's corner.
+    const vx::DepthProbe offset = vx::depthProbe(10, 0, {8, 4, 16, 16});
+    EXPECT_EQ(offset.windowY, 15.0f);
+    EXPECT_TRUE(offset.inside);
+    EXPECT_FALSE(vx::depthProbe(7, 0, {8, 4, 16, 16}).inside);
+    EXPECT_FALSE(vx::depthProbe(10, 13, {8, 4, 16, 16}).inside) << "row 2, below the viewport";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The arithmetic of render to texture: depth formats for a bit count and the
-// runs of pixels a colour-keyed copy writes.
+// The arithmetic of render to texture: depth formats for a bit count, the
+// runs of pixels a colour-keyed copy writes and the part of a copy that
+// lands inside its target.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
 #include <vector>
 
 #include "core/gl.h"
@@ -44,6 +47,41 @@ TEST(RenderTargetRules, UnkeyedRunsSkipExactlyTheKeyColour) {
             EXPECT_EQ(runs[i].first, c.runs[i].first);
             EXPECT_EQ(runs[i].count, c.runs[i].second);
         }
+    }
+}
+
+TEST(RenderTargetRules, ClipToTargetKeepsTheOverlap) {
+    struct Case {
+        const char* name;
+        int32_t width, height, x, y;  // a block placed on an 8 x 6 target
+        std::optional<vx::CopyRect> part;
+    };
+    const Case cases[] = {
+        {"inside", 4, 3, 2, 1, vx::CopyRect{0, 0, 2, 1, 4, 3}},
+        {"whole target", 8, 6, 0, 0, vx::CopyRect{0, 0, 0, 0, 8, 6}},
+        {"over the right and top edges", 4, 4, 6, 4, vx::CopyRect{0, 0, 6, 4, 2, 2}},
+        {"over the left and bottom edges", 4, 4, -3, -1, vx::CopyRect{3, 1, 0, 0, 1, 3}},
+        {"larger than the target", 12, 10, -2, -2, vx::CopyRect{2, 2, 0, 0, 8, 6}},
+        {"just right of it", 4, 4, 8, 0, std::nullopt},
+        {"just below it", 4, 4, 0, -4, std::nullopt},
+        {"empty block", 0, 4, 0, 0, std::nullopt},
+        // Placements whose far edge has no 32-bit integer.
+        {"far right", 4, 4, INT32_MAX - 1, 0, std::nullopt},
+        {"far left", 4, 4, INT32_MIN, INT32_MIN, std::nullopt},
+        {"huge block from far left", INT32_MAX, 2, INT32_MIN, 0, std::nullopt},
+        {"huge block reaching in", INT32_MAX, 2, -(INT32_MAX - 3), 0, vx::CopyRect{INT32_MAX - 3, 0, 0, 0, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<vx::CopyRect> part = vx::clipToTarget(c.width, c.height, c.x, c.y, 8, 6);
+        ASSERT_EQ(part.has_value(), c.part.has_value());
+        if (!part) continue;
+        EXPECT_EQ(part->sourceX, c.part->sourceX);
+        EXPECT_EQ(part->sourceY, c.part->sourceY);
+        EXPECT_EQ(part->targetX, c.part->targetX);
+        EXPECT_EQ(part->targetY, c.part->targetY);
+        EXPECT_EQ(part->width, c.part->width);
+        EXPECT_EQ(part->height, c.part->height);
     }
 }
 
