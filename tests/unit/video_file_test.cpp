@@ -3,6 +3,8 @@
 // codec and pixel format, restarts and jumps, and files that are no video.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -133,6 +135,98 @@ TEST_F(VideoFileTest, JumpsAndRestartsLandOnTheWantedFrame) {
         EXPECT_EQ(numberOf(d.at(8, 8)), frame) << vx::test::describeRgb(d.at(8, 8));
     }
 }
+
+// How far a frame the reader gives may be from ffmpeg's decode of the same
+// frame: both convert with swscale, perhaps with other rounding. Neighbouring
+// frames of the numbered clips differ by 16 in a channel.
+constexpr int kConversionTolerance = 4;
+
+// Frame `frame` as the reader gives it against ffmpeg's decode of that frame
+// (top row first), pixel by pixel; the largest difference in any channel.
+int largestDifference(const Decoded& d, const std::vector<uint8_t>& reference) {
+    int largest = 0;
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+            const Rgb got = d.at(x, d.height - 1 - y);
+            const uint8_t* want = &reference[(size_t(y) * d.width + x) * 3];
+            for (int i = 0; i < 3; ++i) largest = std::max(largest, std::abs(int(got[i]) - int(want[i])));
+        }
+    return largest;
+}
+
+struct StampedCase {
+    const char* name;
+    const char* file;
+    const char* options;
+    int fps, frames;
+    uint32_t durationMs;
+};
+
+// Files whose frame times are not simply frame numbers: B-frames in AVI
+// (the decoder's reordering delay shifts every time stamp), MPEG program and
+// transport streams (times from a clock that does not start at 0, key frames
+// every 12 frames), and variable frame rates (frame n shows from
+// 4 n^2 + 30 n ms, so the frames last 34, 42, 50, ... ms).
+const StampedCase kStamped[] = {
+    {"avi_mpeg4_bframes", "clip.avi", "-c:v mpeg4 -q:v 2 -bf 2 -g 12 -sc_threshold 1000000000", 25, 100, 4000},
+    {"avi_xvid_bframes", "clip.avi", "-c:v mpeg4 -vtag XVID -q:v 2 -bf 2 -g 12 -sc_threshold 1000000000", 25, 100,
+     4000},
+    {"avi_h264_bframes", "clip.avi", "-c:v libx264 -pix_fmt yuv420p -qp 10 -bf 2 -g 12 -sc_threshold 0", 25, 100,
+     4000},
+    {"mpg_mpeg2video", "clip.mpg", "-c:v mpeg2video -q:v 2 -bf 2 -g 12 -sc_threshold 1000000000", 25, 50, 2000},
+    {"ts_mpeg2video", "clip.ts", "-c:v mpeg2video -q:v 2 -bf 2 -g 12 -sc_threshold 1000000000", 25, 50, 2000},
+    // The last frame lasts as long as the file says (MP4) or one period of
+    // the stream's nominal rate of 1000 (Matroska gives no length).
+    {"mkv_ffv1_vfr", "clip.mkv", "-vf setpts=N*N*4+N*30 -fps_mode passthrough -c:v ffv1", 1000, 12, 815},
+    {"mp4_mpeg4_vfr", "clip.mp4", "-vf setpts=N*N*4+N*30 -fps_mode passthrough -c:v mpeg4 -q:v 2 -bf 0", 1000, 12,
+     815},
+};
+
+class StampedVideos : public VideoFileTest, public ::testing::WithParamInterface<StampedCase> {};
+
+// Every frame the reader gives at a frame's time is ffmpeg's own decode of
+// that frame: in order to the last frame, around the loop three times (each
+// restart lands on frame 0), and after jumps back and far ahead.
+TEST_P(StampedVideos, EachFrameTimeShowsFfmpegsDecodeOfThatFrame) {
+    const StampedCase& c = GetParam();
+    constexpr int kSide = 32;
+    ASSERT_TRUE(vx::test::makeVideo(dir.path(c.file), kSide, kSide, c.fps, c.frames,
+                                    [](int f, int, int) { return numbered(f); }, c.options));
+    const auto reference = vx::test::decodeWithFfmpeg(dir.path(c.file), kSide, kSide);
+    ASSERT_EQ(reference.size(), size_t(c.frames));
+    const bool variable = c.fps == 1000;
+    // When frame n starts and the last millisecond it shows.
+    auto startOf = [&](int n) { return variable ? uint32_t(4 * n * n + 30 * n) : uint32_t(n * 1000 / c.fps); };
+    auto endOf = [&](int n) { return n + 1 < c.frames ? startOf(n + 1) - 1 : c.durationMs - 1; };
+
+    vx::platform::VideoInfo info;
+    VideoHandle v = open(c.file, &info);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(info.durationMs, c.durationMs);
+    for (int n = 0; n < c.frames; ++n) {
+        EXPECT_EQ(vx::platform::videoFrameAt(v.get(), startOf(n)), n) << startOf(n) << " ms";
+        EXPECT_EQ(vx::platform::videoFrameAt(v.get(), endOf(n)), n) << endOf(n) << " ms";
+    }
+
+    std::vector<int32_t> order;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int n = 0; n < c.frames; ++n) order.push_back(n);
+    // Back a little and a lot, ahead past the seek distance, onto and just
+    // before key frames (an AVI stores a key frame ahead of the B-frames
+    // shown before it).
+    const int last = c.frames - 1;
+    for (int n : {last / 2, 1, last, 11, 10, 12, 23, last, 0, last - 1, 3}) order.push_back(std::min(n, last));
+    for (int32_t n : order) {
+        const Decoded d = decode(v.get(), info, n);
+        const int difference = largestDifference(d, reference[size_t(n)]);
+        ASSERT_LE(difference, kConversionTolerance)
+            << "frame " << n << " shows " << vx::test::describeRgb(d.at(kSide / 2, kSide / 2)) << ", frame "
+            << numberOf(d.at(kSide / 2, kSide / 2)) << " of the clip by its colour";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StampedVideos, ::testing::ValuesIn(kStamped),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VideoFileTest, FilesThatAreNoVideoAreRefusedWithAReason) {
     ASSERT_TRUE(vx::test::makeAudioOnly(dir.path("tone.wav")));
