@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +228,67 @@ TEST_P(StampedVideos, EachFrameTimeShowsFfmpegsDecodeOfThatFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Files, StampedVideos, ::testing::ValuesIn(kStamped),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An MPEG-4 elementary stream whose visual object header carries a colour
+// description (primaries and transfer "unspecified", the matrix as given),
+// made by rewriting the header ffmpeg wrote, which describes no colour. The
+// matrix is 8 bits in the stream, so it may name no matrix at all.
+std::string withColourMatrix(const std::string& stream, int matrix) {
+    static const std::string kVisualObject("\0\0\1\xB5", 4), kStartCode("\0\0\1", 3);
+    const size_t header = stream.find(kVisualObject);
+    if (header == std::string::npos) return {};
+    const size_t body = header + kVisualObject.size();
+    const size_t next = stream.find(kStartCode, body);
+    if (next == std::string::npos) return {};
+    std::string bits = "1" "0001" "001"  // identified, version 1, priority 1
+                       "0001"            // a video object
+                       "1" "101" "0" "1";  // signal type: unspecified format, limited range, colours described
+    for (int value : {2, 2, matrix})
+        for (int bit = 7; bit >= 0; --bit) bits += ((value >> bit) & 1) ? '1' : '0';
+    bits += '0';
+    while (bits.size() % 8) bits += '1';  // stuffing to the byte
+    std::string bytes;
+    for (size_t i = 0; i < bits.size(); i += 8) bytes += char(std::stoi(bits.substr(i, 8), nullptr, 2));
+    return stream.substr(0, body) + bytes + stream.substr(next);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A matrix the stream names converts with it; a number that names no matrix
+// converts with the default one, as an undescribed stream does (reading it
+// must not take it for a value of FFmpeg's enumeration).
+TEST_F(VideoFileTest, ColourMatrixNumbersThatNameNoMatrixConvertWithTheDefault) {
+    ASSERT_TRUE(vx::test::makeVideo(dir.path("plain.m4v"), 32, 32, 4, 2,
+                                    [](int f, int, int) { return kFrameColours[size_t(f)]; },
+                                    "-c:v mpeg4 -q:v 2 -bf 0 -f m4v"));
+    const std::string plain = readFile(dir.path("plain.m4v"));
+    auto decodeFile = [&](const std::string& name) {
+        vx::platform::VideoInfo info;
+        VideoHandle v = open(name, &info);
+        return v ? decode(v.get(), info, 0).at(16, 16) : Rgb{};
+    };
+    const Rgb undescribed = decodeFile("plain.m4v");
+    ASSERT_TRUE(vx::test::nearRgb(undescribed, kFrameColours[0], 24)) << vx::test::describeRgb(undescribed);
+
+    const struct {
+        int matrix;
+        bool asUndescribed;
+    } kCases[] = {{1, false}, {200, true}, {255, true}};  // BT.709; no matrix has 200 or 255
+    for (const auto& c : kCases) {
+        const std::string name = "matrix" + std::to_string(c.matrix) + ".m4v";
+        const std::string patched = withColourMatrix(plain, c.matrix);
+        ASSERT_FALSE(patched.empty());
+        std::ofstream(dir.path(name), std::ios::binary) << patched;
+        const Rgb got = decodeFile(name);
+        EXPECT_EQ(got == undescribed, c.asUndescribed)
+            << "matrix " << c.matrix << ": " << vx::test::describeRgb(got) << " against "
+            << vx::test::describeRgb(undescribed);
+        EXPECT_TRUE(vx::test::nearRgb(got, kFrameColours[0], 24)) << vx::test::describeRgb(got);
+    }
+}
 
 TEST_F(VideoFileTest, FilesThatAreNoVideoAreRefusedWithAReason) {
     ASSERT_TRUE(vx::test::makeAudioOnly(dir.path("tone.wav")));

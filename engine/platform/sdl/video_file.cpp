@@ -49,6 +49,17 @@ int64_t times(int64_t a, int64_t b) {
     return __builtin_mul_overflow(a, b, &r) ? ((a < 0) != (b < 0) ? INT64_MIN : INT64_MAX) : r;
 }
 
+// The number a decoder stored in an enumeration field. Decoders copy what the
+// stream says (an MPEG-4 header has 8 bits for its colour matrix), which may
+// be no value of the enumeration: read it as the integer it is.
+template <typename Enum>
+int enumValue(const Enum& field) {
+    static_assert(sizeof(Enum) == sizeof(int), "FFmpeg's enumerations are ints");
+    int value = 0;
+    std::memcpy(&value, &field, sizeof value);
+    return value;
+}
+
 }  // namespace
 
 struct VideoFile {
@@ -336,7 +347,7 @@ struct VideoFile {
         if (current->width <= 0 || current->height <= 0 || pixelFormat == AV_PIX_FMT_NONE) return false;
         // Full-range ("JPEG") YUV, whether named by the old yuvj formats or by
         // the frame's range, keeps its black at 0 and its white at 255.
-        bool fullRange = current->color_range == AVCOL_RANGE_JPEG;
+        bool fullRange = enumValue(current->color_range) == AVCOL_RANGE_JPEG;
         switch (pixelFormat) {
             case AV_PIX_FMT_YUVJ420P: pixelFormat = AV_PIX_FMT_YUV420P; fullRange = true; break;
             case AV_PIX_FMT_YUVJ422P: pixelFormat = AV_PIX_FMT_YUV422P; fullRange = true; break;
@@ -345,9 +356,8 @@ struct VideoFile {
             case AV_PIX_FMT_YUVJ411P: pixelFormat = AV_PIX_FMT_YUV411P; fullRange = true; break;
             default: break;
         }
-        const int space = current->colorspace >= AVCOL_SPC_RGB && current->colorspace <= AVCOL_SPC_BT2020_CL
-                              ? static_cast<int>(current->colorspace)
-                              : SWS_CS_DEFAULT;
+        const int named = enumValue(current->colorspace);
+        const int space = named >= AVCOL_SPC_RGB && named <= AVCOL_SPC_BT2020_CL ? named : SWS_CS_DEFAULT;
         SwsContext* before = scaler;
         scaler = sws_getCachedContext(scaler, current->width, current->height, pixelFormat, width, height,
                                       AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
