@@ -3,6 +3,10 @@
 // codec and pixel format, restarts and jumps, and files that are no video.
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -288,6 +292,53 @@ TEST_F(VideoFileTest, ColourMatrixNumbersThatNameNoMatrixConvertWithTheDefault) 
             << vx::test::describeRgb(undescribed);
         EXPECT_TRUE(vx::test::nearRgb(got, kFrameColours[0], 24)) << vx::test::describeRgb(got);
     }
+}
+
+// Every other frame of an AVI with 16 bytes in the middle of its data
+// overwritten: the decoder complains about each.
+std::string damagedFrames(std::string avi) {
+    for (size_t at = avi.find("00dc"), n = 0; at != std::string::npos && at + 8 <= avi.size();
+         at = avi.find("00dc", at + 8), ++n) {
+        const size_t size = uint8_t(avi[at + 4]) | uint8_t(avi[at + 5]) << 8 | uint8_t(avi[at + 6]) << 16;
+        if (size < 64 || n % 2 == 0 || at + 8 + size > avi.size()) continue;
+        std::fill_n(avi.begin() + long(at + 8 + size / 2), 16, '\xA5');
+    }
+    return avi;
+}
+
+// FFmpeg's complaints about the files the engine reads stay off the host's
+// standard error; a host's own use of FFmpeg still prints as FFmpeg does.
+TEST_F(VideoFileTest, FfmpegsComplaintsStayOffStandardError) {
+    ASSERT_TRUE(vx::test::makeVideo(dir.path("clip.avi"), 64, 48, 25, 25,
+                                    [](int f, int x, int y) { return numbered((f + x / 8 + y / 8) % 64); }));
+    std::ofstream(dir.path("damaged.avi"), std::ios::binary) << damagedFrames(readFile(dir.path("clip.avi")));
+    ASSERT_TRUE(vx::test::makeVideo(dir.path("raw.m4v"), 32, 32, 4, 2,
+                                    [](int f, int, int) { return kFrameColours[size_t(f)]; },
+                                    "-c:v mpeg4 -q:v 2 -bf 0 -f m4v"));
+    // The fixtures make ffmpeg itself complain: decoding errors, and a
+    // stream it recognises only with a low score.
+    for (const char* name : {"damaged.avi", "raw.m4v"}) {
+        const std::string command = "ffmpeg -nostdin -v warning -i '" + dir.path(name) + "' -f null - 2>'" +
+                                    dir.path("ffmpeg.txt") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_FALSE(readFile(dir.path("ffmpeg.txt")).empty()) << name;
+    }
+
+    ::testing::internal::CaptureStderr();
+    for (const char* name : {"damaged.avi", "raw.m4v"}) {
+        vx::platform::VideoInfo info;
+        std::string error;
+        vx::platform::VideoFile* v = vx::platform::openVideo(dir.path(name), &info, &error);
+        EXPECT_NE(v, nullptr) << name << ": " << error;
+        std::vector<uint8_t> rgb(size_t(info.width) * info.height * 3);
+        for (int32_t n : {0, 1, 2, 3, 24, 0, 5}) vx::platform::decodeVideoFrame(v, n, rgb.data());
+        vx::platform::closeVideo(v);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    ::testing::internal::CaptureStderr();
+    av_log(nullptr, AV_LOG_ERROR, "the host's own FFmpeg message\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "the host's own FFmpeg message\n");
 }
 
 TEST_F(VideoFileTest, FilesThatAreNoVideoAreRefusedWithAReason) {

@@ -19,6 +19,7 @@ extern "C" {
 
 #include "platform/platform.h"
 #include "platform/sdl/ffmpeg_input.h"
+#include "platform/sdl/ffmpeg_quiet.h"
 
 namespace vx::platform {
 
@@ -388,6 +389,7 @@ struct VideoFile {
 };
 
 VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* error) {
+    QuietFFmpeg quiet;
     auto* video = new (std::nothrow) VideoFile;
     if (!video) {
         if (error) *error = "out of memory";
@@ -408,9 +410,13 @@ VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* erro
 int32_t videoFrameAt(VideoFile* video, uint32_t ms) { return video ? video->frameAt(ms) : 0; }
 
 bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
+    QuietFFmpeg quiet;
     return video && rgb && video->decode(frame, rgb);
 }
 
-void closeVideo(VideoFile* video) { delete video; }
+void closeVideo(VideoFile* video) {
+    QuietFFmpeg quiet;
+    delete video;
+}
 
 }  // namespace vx::platform
