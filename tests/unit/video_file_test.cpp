@@ -159,19 +159,27 @@ int largestDifference(const Decoded& d, const std::vector<uint8_t>& reference) {
     return largest;
 }
 
+// Irregular frame times, in milliseconds from the first frame.
+uint32_t quadraticStart(int n) { return uint32_t(4 * n * n + 30 * n); }
+// Frames made two to a time: each shows for one tick of the stream's
+// millisecond clock, and the first shows at 0 ms.
+uint32_t pairedStart(int n) { return uint32_t(n / 2 * 40 + n % 2); }
+
 struct StampedCase {
     const char* name;
     const char* file;
     const char* options;
     int fps, frames;
     uint32_t durationMs;
+    uint32_t (*startOf)(int n) = nullptr;  // null: n frame periods
 };
 
 // Files whose frame times are not simply frame numbers: B-frames in AVI
 // (the decoder's reordering delay shifts every time stamp), MPEG program and
 // transport streams (times from a clock that does not start at 0, key frames
 // every 12 frames), and variable frame rates (frame n shows from
-// 4 n^2 + 30 n ms, so the frames last 34, 42, 50, ... ms).
+// 4 n^2 + 30 n ms, so the frames last 34, 42, 50, ... ms; or two frames
+// stamped with each time, as a damaged file may have them).
 const StampedCase kStamped[] = {
     {"avi_mpeg4_bframes", "clip.avi", "-c:v mpeg4 -q:v 2 -bf 2 -g 12 -sc_threshold 1000000000", 25, 100, 4000},
     {"avi_xvid_bframes", "clip.avi", "-c:v mpeg4 -vtag XVID -q:v 2 -bf 2 -g 12 -sc_threshold 1000000000", 25, 100,
@@ -182,9 +190,12 @@ const StampedCase kStamped[] = {
     {"ts_mpeg2video", "clip.ts", "-c:v mpeg2video -q:v 2 -bf 2 -g 12 -sc_threshold 1000000000", 25, 50, 2000},
     // The last frame lasts as long as the file says (MP4) or one period of
     // the stream's nominal rate of 1000 (Matroska gives no length).
-    {"mkv_ffv1_vfr", "clip.mkv", "-vf setpts=N*N*4+N*30 -fps_mode passthrough -c:v ffv1", 1000, 12, 815},
+    {"mkv_ffv1_vfr", "clip.mkv", "-vf setpts=N*N*4+N*30 -fps_mode passthrough -c:v ffv1", 1000, 12, 815,
+     quadraticStart},
     {"mp4_mpeg4_vfr", "clip.mp4", "-vf setpts=N*N*4+N*30 -fps_mode passthrough -c:v mpeg4 -q:v 2 -bf 0", 1000, 12,
-     815},
+     815, quadraticStart},
+    {"mkv_ffv1_paired_times", "clip.mkv", "-vf 'setpts=trunc(N/2)*40' -fps_mode passthrough -c:v ffv1", 1000, 12, 241,
+     pairedStart},  // the last frame, from 201 ms, lasts the stream's nominal period of 40 ms
 };
 
 class StampedVideos : public VideoFileTest, public ::testing::WithParamInterface<StampedCase> {};
@@ -199,9 +210,8 @@ TEST_P(StampedVideos, EachFrameTimeShowsFfmpegsDecodeOfThatFrame) {
                                     [](int f, int, int) { return numbered(f); }, c.options));
     const auto reference = vx::test::decodeWithFfmpeg(dir.path(c.file), kSide, kSide);
     ASSERT_EQ(reference.size(), size_t(c.frames));
-    const bool variable = c.fps == 1000;
     // When frame n starts and the last millisecond it shows.
-    auto startOf = [&](int n) { return variable ? uint32_t(4 * n * n + 30 * n) : uint32_t(n * 1000 / c.fps); };
+    auto startOf = [&](int n) { return c.startOf ? c.startOf(n) : uint32_t(n * 1000 / c.fps); };
     auto endOf = [&](int n) { return n + 1 < c.frames ? startOf(n + 1) - 1 : c.durationMs - 1; };
 
     vx::platform::VideoInfo info;

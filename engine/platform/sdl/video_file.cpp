@@ -202,10 +202,15 @@ struct VideoFile {
         const int64_t period = nominalFrameLength();
         if (allTimed) {
             std::sort(frameTimes.begin(), frameTimes.end());
+            // Two frames with one time (a damaged file) each show for a tick
+            // rather than the first never.
+            for (size_t i = 1; i < frameTimes.size(); ++i)
+                frameTimes[i] = std::max(frameTimes[i], plus(frameTimes[i - 1], 1));
             lastFrameLength = lastLength > 0 ? lastLength : period;
         } else {
             const int64_t origin = earliest != AV_NOPTS_VALUE ? earliest : 0;
-            for (size_t i = 0; i < frameTimes.size(); ++i) frameTimes[i] = plus(origin, times(static_cast<int64_t>(i), period));
+            for (size_t i = 0; i < frameTimes.size(); ++i)
+                frameTimes[i] = plus(origin, times(static_cast<int64_t>(i), period));
             lastFrameLength = period;
         }
         stamped = firstStamp != AV_NOPTS_VALUE;
@@ -262,8 +267,8 @@ struct VideoFile {
         return true;
     }
 
-    // Positions the stream so that the first frame decoded is `index` or one
-    // before it. Demuxers may land on a later key frame than asked (an
+    // Positions the stream so that the first frame decoded is `index` or an
+    // earlier one, and decodes it. Demuxers may land on a later key frame than asked (an
     // MPEG transport stream does for its own first time; an AVI's key frames
     // are stored ahead of the B-frames shown before them), so every landing
     // is checked by the frame it decodes, and earlier times are tried until
