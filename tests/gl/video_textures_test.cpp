@@ -159,6 +159,54 @@ TEST_P(VideoTextureSizes, TheFrameFillsItsCornerRowByRow) {
 INSTANTIATE_TEST_SUITE_P(Sizes, VideoTextureSizes, ::testing::ValuesIn(kSizes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Frame n of the numbered clips: red and green steps that name n.
+Rgb numbered(int n) { return {uint8_t((n % 16) * 16 + 8), uint8_t((n / 16) * 16 + 8), 128}; }
+int numberOf(const Rgb& c) { return (c[1] / 16) * 16 + c[0] / 16; }
+
+struct LoopCase {
+    const char* name;
+    const char* file;
+    const char* encoding;
+    int fps, frames;
+    uint32_t durationMs;
+};
+// An MPEG transport stream with key frames every 12 frames, and a variable
+// frame rate (frame n from 4 n^2 + 30 n ms; the last, from 814 ms, lasts one
+// period of the stream's nominal 1000 a second).
+const LoopCase kLoops[] = {
+    {"ts_mpeg2video", "clip.ts", "-c:v mpeg2video -q:v 2 -bf 2 -g 12 -sc_threshold 1000000000", 25, 50, 2000},
+    {"mkv_vfr", "clip.mkv", "-vf setpts=N*N*4+N*30 -fps_mode passthrough -c:v ffv1", 1000, 12, 815},
+};
+
+class VideoTextureLoops : public VideoTextureTest, public ::testing::WithParamInterface<LoopCase> {};
+
+// Three times round: every frame shows from its own time to the next one's,
+// the last frame too, and each loop starts again with frame 0.
+TEST_P(VideoTextureLoops, EveryLoopShowsEveryFrameFromFrameZero) {
+    const LoopCase& c = GetParam();
+    ASSERT_TRUE(makeVideo(dir.path(c.file), 32, 32, c.fps, c.frames, [](int f, int, int) { return numbered(f); },
+                          c.encoding));
+    const int32_t avi = CreateAVITexture(c.file);
+    ASSERT_EQ(avi, 0);
+    ASSERT_EQ(record(avi).duration, c.durationMs);
+    const bool variable = c.fps == 1000;
+    auto startOf = [&](int n) { return variable ? uint32_t(4 * n * n + 30 * n) : uint32_t(n * 1000 / c.fps); };
+    auto endOf = [&](int n) { return n + 1 < c.frames ? startOf(n + 1) - 1 : c.durationMs - 1; };
+    uint32_t loopStart = now;
+    for (int loop = 0; loop < 3; ++loop, loopStart += c.durationMs)
+        for (int n = 0; n < c.frames; ++n)
+            for (uint32_t at : {startOf(n), endOf(n)}) {
+                now = loopStart + at;
+                const uint32_t name = SetAviTexture(avi);
+                ASSERT_EQ(record(avi).lastFrame, n) << "loop " << loop << ", " << at << " ms";
+                const Rgb shown = texel(readTexels(name, GL_RGB), 16, 16);
+                ASSERT_EQ(numberOf(shown), n) << "loop " << loop << ", " << at << " ms: " << describeRgb(shown);
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, VideoTextureLoops, ::testing::ValuesIn(kLoops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VideoTextureTest, FailuresAreReportedAndHandlesKeepCounting) {
     ASSERT_TRUE(makeAudioOnly(dir.path("tone.avi")));
     writeFileBytes(dir.path("notes.avi"), "RIFF1234AVI LIST this is no video");

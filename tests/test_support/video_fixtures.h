@@ -18,7 +18,6 @@ namespace vx::test {
 using Rgb = std::array<uint8_t, 3>;
 
 // Encodings the tests play, by the ffmpeg output options that make them.
-// No B-frames: their time stamps in AVI shift by one frame.
 inline constexpr const char* kAviMpeg4 = "-c:v mpeg4 -q:v 2 -g 12 -bf 0 -pix_fmt yuv420p";
 inline constexpr const char* kAviRawBgr = "-c:v rawvideo -pix_fmt bgr24";
 
@@ -48,6 +47,24 @@ inline bool makeVideo(const std::string& path, int w, int h, int fps, int frames
     const bool ok = std::system(command.c_str()) == 0;
     std::filesystem::remove(raw);
     return ok;
+}
+
+// The frames of a video as the ffmpeg command decodes them, each w x h RGB
+// rows top row first, in presentation order with none repeated or dropped;
+// empty when ffmpeg failed.
+inline std::vector<std::vector<uint8_t>> decodeWithFfmpeg(const std::string& path, int w, int h) {
+    const std::string raw = path + ".decoded.rgb";
+    const std::string command = "ffmpeg -nostdin -v error -y -i '" + path +
+                                "' -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt rgb24 '" + raw + "'";
+    std::vector<std::vector<uint8_t>> frames;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream in(raw, std::ios::binary);
+        std::vector<uint8_t> frame(size_t(w) * h * 3);
+        while (in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size())))
+            frames.push_back(frame);
+    }
+    std::filesystem::remove(raw);
+    return frames;
 }
 
 // A sound file with no video stream at all.
