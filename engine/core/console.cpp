@@ -106,8 +106,11 @@ void Console::character(unsigned code, int32_t screenResY) {
     if (code >= 32 && code <= 255 && visible_) input_.push_back(static_cast<char>(code));
 }
 
-void Console::process(const InputState& keys, int32_t screenResY) {
-    if (!visible_) return;
+TVxProc Console::beginStep(const InputState& keys, int32_t screenResY) {
+    tab_ = keys.keyPressed(9);
+    up_ = keys.keyPressed(38);
+    stepBegun_ = visible_;
+    if (!visible_) return nullptr;
     ++keyDelay_;
     if (!closing_ && height_ < screenResY / 2) height_ += kSlideStep;
     if (closing_) {
@@ -119,19 +122,29 @@ void Console::process(const InputState& keys, int32_t screenResY) {
         }
     }
     if (keyDelay_ > 1000) keyDelay_ = 14;
-    // A held key acts once, then again every 11 steps.
-    if (keys.keyPressed(13) && keyDelay_ > 10) {
+    if (acts(keys.keyPressed(13))) {
         keyDelay_ = 0;
-        if (!input_.empty()) execute();
+        if (!input_.empty()) return execute();
     }
-    if (keys.keyPressed(9) && keyDelay_ > 10) {
+    return nullptr;
+}
+
+void Console::endStep() {
+    if (!stepBegun_) return;
+    stepBegun_ = false;
+    if (acts(tab_)) {
         keyDelay_ = 0;
         complete();
     }
-    if (keys.keyPressed(38) && keyDelay_ > 10) {
+    if (acts(up_)) {
         keyDelay_ = 0;
         if (!lastCommandLine_.empty()) input_ = lastCommandLine_;
     }
+}
+
+void Console::process(const InputState& keys, int32_t screenResY) {
+    if (const TVxProc proc = beginStep(keys, screenResY)) proc();
+    endStep();
 }
 
 const TConEntery* Console::findExact(const std::string& word) const {
@@ -145,23 +158,21 @@ void Console::listCommands() {
     for (size_t i = 0; i < commands_.size(); ++i) addLine("  >" + commands_[i].Command);
 }
 
-void Console::execute() {
+TVxProc Console::execute() {
     const std::string line = input_;
     const size_t space = line.find(' ');
     const std::string word = line.substr(0, space);
     const std::string param = space == std::string::npos ? std::string() : line.substr(space + 1);
-    // The table may grow while a host procedure runs: copy what is needed.
+    TVxProc run = nullptr;
     const TConEntery* found = findExact(word);
     if (!found) {
         addLine("Unknown command \"" + line + "\"");
     } else if (found->IsProcedure) {
         lastParam_ = param;
-        const bool builtIn = found->Proc == nullptr && found->Command == kCommandListName;
-        const TVxProc proc = found->Proc;
-        if (builtIn)
+        if (found->Proc == nullptr && found->Command == kCommandListName)
             listCommands();
-        else if (proc)
-            proc();
+        else
+            run = found->Proc;
     } else if (param.empty()) {
         addLine(asciiUpper(found->Command) + " current value is " + std::to_string(*found->Variable) +
                 " value may vary from " + std::to_string(found->MinValue) + " up to " +
@@ -178,8 +189,11 @@ void Console::execute() {
             addLine(line);
         }
     }
+    // Consumed before the host's procedure runs: one that throws leaves no
+    // line behind for the next Enter to run again.
     lastCommandLine_ = line;
     input_.clear();
+    return run;
 }
 
 void Console::complete() {

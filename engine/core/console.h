@@ -49,13 +49,21 @@ public:
     // A typed character (WM_CHAR), with the configured screen height.
     void character(unsigned code, int32_t screenResY);
     // One process step: animation, then Enter, Tab and Up from the key state.
+    // The step comes in two halves around the host procedure that Enter may
+    // run: beginStep returns it (or null), the caller calls it (outside the
+    // engine's guards, so that its errors stay the host's) and then endStep.
+    TVxProc beginStep(const InputState& keys, int32_t screenResY);
+    void endStep();
+    // Both halves with the procedure called between them.
     void process(const InputState& keys, int32_t screenResY);
     void draw(ConsoleCanvas& canvas, int32_t screenResX);
     // Shutdown: no lines and no commands; flags, input and looks stay.
     void shutdown();
 
-    // Runs the input line as a command / completes it (Enter and Tab).
-    void execute();
+    // Runs the input line as a command (Enter): the line is consumed and its
+    // lines written; a procedure command's host procedure is returned for the
+    // caller to run. Completes the input line (Tab).
+    TVxProc execute();
     void complete();
 
     bool created() const { return created_; }
@@ -69,8 +77,14 @@ public:
     const std::vector<TConEntery>& commands() const { return commands_; }
 
 private:
+    // A held key acts once, then again every 11 steps.
+    bool acts(bool held) const { return held && keyDelay_ > 10; }
     void listCommands();
     const TConEntery* findExact(const std::string& word) const;
+
+    // The keys held in the step that beginStep began, for endStep.
+    bool tab_ = false, up_ = false;
+    bool stepBegun_ = false;
 
     std::vector<TConEntery> commands_;
     std::vector<std::string> lines_;

@@ -69,11 +69,14 @@ VX_API const char* VX_CALL GetLastComParam(void) {
     });
 }
 
+// The command Enter runs is the host's code: called between the console's
+// two guarded halves, so that what it throws reaches the host.
 VX_API void VX_CALL ProcessConsole(void) {
-    vx::guardExport("ProcessConsole", [&] {
-        vx::EngineContext& e = vx::engine();
-        e.console.process(e.input, e.settings.screenResY);
-    });
+    vx::EngineContext& e = vx::engine();
+    const TVxProc command = vx::guardExport("ProcessConsole", TVxProc{nullptr},
+                                            [&e] { return e.console.beginStep(e.input, e.settings.screenResY); });
+    if (command) command();
+    vx::guardExport("ProcessConsole", [&e] { e.console.endStep(); });
 }
 
 VX_API void VX_CALL DrawConsole(void) {

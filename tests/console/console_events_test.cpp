@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,48 @@ TEST(ConsoleEventsTest, KeysAndCharactersFromTheWindowSystemDriveTheConsole) {
     // Shutdown emptied the tables.
     EXPECT_TRUE(console().lines().empty());
     EXPECT_TRUE(console().commands().empty());
+}
+
+// The engine catches nothing around host code: what a command throws
+// reaches the host that called ProcessConsole, and the line is gone.
+int jams = 0;
+void VX_CALL jammedHorn() {
+    ++jams;
+    throw std::runtime_error("horn jammed");
+}
+
+TEST(ConsoleEventsTest, ACommandsExceptionReachesTheHostThatCalledProcessConsole) {
+    vx::test::WorkDir dir;
+    step = 0;
+    script.clear();
+    vx::engine().console = vx::Console{};  // shutdown keeps an earlier run's flags and input
+    static std::vector<std::string> caught;
+    caught.clear();
+    script[2] = [] {
+        CreateConsole(-1, 1.0, 0);
+        RegisterCommandProcedure("horn", jammedHorn);
+    };
+    script[4] = [] { fakeTap(XK_grave); };
+    hold(20, 22, XK_Return);
+    script[19] = [] { typeText("horn"); };
+    hold(40, 42, XK_Return);  // Enter again: nothing left to run
+    script[50] = [] { QuitEngine(); };
+    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
+    PleaseNoLogo();
+    RegProcedure(VX_CALLBACK_PROCESS, [] {
+        auto it = script.find(++step);
+        if (it != script.end()) it->second();
+        try {
+            ProcessConsole();
+        } catch (const std::runtime_error& e) {
+            caught.push_back(e.what());
+        }
+    });
+    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    ASSERT_NE(StartEngine(), 0);
+    EXPECT_EQ(caught, std::vector<std::string>{"horn jammed"});
+    EXPECT_EQ(jams, 1);
+    EXPECT_EQ(dir.log().find("ProcessConsole failed"), std::string::npos) << dir.log();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // procedure and value commands with their lines, and what it draws.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ constexpr int32_t kScreenY = 600;
 
 int calls = 0;
 void VX_CALL countCall() { ++calls; }
+void VX_CALL jammed() {
+    ++calls;
+    throw std::runtime_error("horn jammed");
+}
 
 class ConsoleTest : public ::testing::Test {
 protected:
@@ -332,6 +337,35 @@ TEST(ConsoleTextTest, PrefixMatchingAndNumbers) {
     EXPECT_FALSE(vx::parseInt32("0x10", &v));
     EXPECT_TRUE(vx::parseInt32("+007", &v));
     EXPECT_EQ(v, 7);
+}
+
+// What the export relies on to run a command outside its guard: the step
+// hands the procedure back instead of calling it, with the line consumed, so
+// that one that throws is not run again by the next Enter.
+TEST_F(ConsoleTest, AProcedureCommandIsHandedBackWithItsLineConsumed) {
+    console.registerProcedure("horn", jammed);
+    open();
+    type("horn two");
+    key(13, true);
+    EXPECT_EQ(console.beginStep(keys, kScreenY), &jammed);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(console.input(), "");
+    EXPECT_EQ(console.lastCommandLine(), "horn two");
+    EXPECT_EQ(console.lastParam(), "two");
+    console.endStep();
+    key(13, false);
+    // Through process() the procedure runs and its exception goes on to the caller.
+    steps(11);
+    type("horn");
+    key(13, true);
+    EXPECT_THROW(steps(1), std::runtime_error);
+    key(13, false);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(console.input(), "");
+    steps(11);
+    press(13);  // nothing left to run
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(console.lines().size(), 1u);
 }
 
 }  // namespace
