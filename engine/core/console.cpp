@@ -227,6 +227,14 @@ void Console::draw(ConsoleCanvas& canvas, int32_t screenResX) {
     }
 }
 
+void Console::forget(const std::function<bool(const void*)>& inModule) {
+    auto held = [&inModule](const TConEntery& e) {
+        const void* what = e.IsProcedure ? reinterpret_cast<const void*>(e.Proc) : e.Variable;
+        return what && inModule(what);
+    };
+    commands_.erase(std::remove_if(commands_.begin(), commands_.end(), held), commands_.end());
+}
+
 void Console::shutdown() {
     lines_.clear();
     commands_.clear();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     void draw(ConsoleCanvas& canvas, int32_t screenResX);
     // Shutdown: no lines and no commands; flags, input and looks stay.
     void shutdown();
+    // Drops the procedure commands and value commands whose procedure or
+    // variable `inModule` holds for (a plug-in's, when it is freed).
+    void forget(const std::function<bool(const void*)>& inModule);
 
     // Runs the input line as a command (Enter): the line is consumed and its
     // lines written; a procedure command's host procedure is returned for the

@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "core/context.h"
+#include "core/engine_core.h"
 #include "resources/draw2d.h"
 #include "resources/fonts.h"
 #include "util/export_guard.h"
@@ -75,7 +76,7 @@ VX_API void VX_CALL ProcessConsole(void) {
     vx::EngineContext& e = vx::engine();
     const TVxProc command = vx::guardExport("ProcessConsole", TVxProc{nullptr},
                                             [&e] { return e.console.beginStep(e.input, e.settings.screenResY); });
-    if (command) command();
+    vx::callHostProcedure(command);
     vx::guardExport("ProcessConsole", [&e] { e.console.endStep(); });
 }
 

@@ -368,4 +368,32 @@ TEST_F(ConsoleTest, AProcedureCommandIsHandedBackWithItsLineConsumed) {
     EXPECT_EQ(console.lines().size(), 1u);
 }
 
+// A freed plug-in's commands and values go; the host's stay, so a later
+// host command of the same name is found again.
+TEST_F(ConsoleTest, ForgottenProceduresAndVariablesAreUnknownCommands) {
+    int32_t pluginValue = 3;
+    console.registerProcedure("unplug", jammed);
+    console.registerValue("plugval", &pluginValue, 10, 0);
+    console.registerProcedure("unplug", countCall);
+    console.registerValue("speed", &spare, 10, 0);
+    const void* procedure = reinterpret_cast<const void*>(jammed);
+    console.forget([&](const void* p) { return p == procedure || p == &pluginValue; });
+    std::vector<std::string> names;
+    for (const vx::TConEntery& c : console.commands()) names.push_back(c.Command);
+    EXPECT_EQ(names, (std::vector<std::string>{"cmndlist", "unplug", "speed"}));
+    open();
+    type("unplug");
+    press(13);
+    EXPECT_EQ(calls, 1);  // the host's
+    console.forget([](const void* p) { return p == reinterpret_cast<const void*>(countCall); });
+    type("unplug");
+    press(13);
+    EXPECT_EQ(lastLine(), "Unknown command \"unplug\"");
+    type("plugval 5");
+    press(13);
+    EXPECT_EQ(lastLine(), "Unknown command \"plugval 5\"");
+    EXPECT_EQ(pluginValue, 3);
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
