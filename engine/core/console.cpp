@@ -54,6 +54,21 @@ bool parseInt32(const std::string& text, int32_t* value) {
     return true;
 }
 
+ConsoleKeys::ConsoleKeys() {
+    for (unsigned code : {96u, 126u, 168u, 184u}) keys_[code] = true;
+}
+
+ConsoleKeys ConsoleKeys::inCodePage(const std::function<std::string(const std::string&)>& toCodePage) {
+    ConsoleKeys k;
+    k.keys_ = {};
+    // Grave accent, tilde, capital and small letter Io.
+    for (const char* utf8 : {"`", "~", "\xD0\x81", "\xD1\x91"}) {
+        const std::string c = toCodePage(utf8);
+        if (c.size() == 1) k.keys_[static_cast<unsigned char>(c[0])] = true;
+    }
+    return k;
+}
+
 void Console::create(int32_t font, double scale, uint32_t texture) {
     created_ = true;
     font_ = font;
@@ -90,7 +105,7 @@ void Console::registerValue(std::string name, int32_t* variable, int32_t upper, 
 
 void Console::character(unsigned code, int32_t screenResY) {
     if (!created_ || closing_) return;
-    if (isConsoleKey(code)) {
+    if (consoleKeys_.contains(code)) {
         if (!visible_) {
             visible_ = true;
         } else if (height_ >= 0 && static_cast<uint32_t>(height_) > static_cast<uint32_t>(screenResY) / 3) {

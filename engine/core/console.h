@@ -5,6 +5,7 @@
 // state, and drawing goes through a ConsoleCanvas.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,11 +35,28 @@ public:
     virtual void text(int32_t font, int32_t x, int32_t y, const std::string& text, double scale) = 0;
 };
 
+// The characters that open and close the console, as character codes of one
+// code page: the grave accent, the tilde, and the capital and small letter Io,
+// which share one key in a Russian layout (where the code page has them).
+class ConsoleKeys {
+public:
+    // Windows-1251's: 96, 126, 168 and 184.
+    ConsoleKeys();
+    // Each character as `toCodePage` turns its UTF-8 form into the code page;
+    // one that does not come out as a single byte is not a console key there.
+    static ConsoleKeys inCodePage(const std::function<std::string(const std::string&)>& toCodePage);
+    bool contains(unsigned code) const { return code < 256 && keys_[code]; }
+
+private:
+    std::array<bool, 256> keys_{};
+};
+
 class Console {
 public:
     static constexpr int32_t kSlideStep = 9;
-    static bool isConsoleKey(unsigned code) { return code == 96 || code == 126 || code == 168 || code == 184; }
 
+    // The console keys of the engine's code page (before create).
+    void setKeys(const ConsoleKeys& keys) { consoleKeys_ = keys; }
     void create(int32_t font, double scale, uint32_t texture);
     void addLine(std::string text) { lines_.push_back(std::move(text)); }
     // Empties the lines and adds the engine's build line.
@@ -89,6 +107,7 @@ private:
     // The keys held in the step that beginStep began, for endStep.
     bool tab_ = false, up_ = false;
     bool stepBegun_ = false;
+    ConsoleKeys consoleKeys_;
 
     std::vector<TConEntery> commands_;
     std::vector<std::string> lines_;

@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/context.h"
 #include "core/engine_core.h"
+#include "platform/platform.h"
 #include "resources/draw2d.h"
 #include "resources/fonts.h"
 #include "util/export_guard.h"
@@ -41,7 +42,11 @@ public:
 }  // namespace
 
 VX_API void VX_CALL CreateConsole(int32_t Font, double Scale, uint32_t Texture) {
-    vx::guardExport("CreateConsole", [&] { vx::engine().console.create(Font, Scale, Texture); });
+    vx::guardExport("CreateConsole", [&] {
+        vx::Console& console = vx::engine().console;
+        console.setKeys(vx::ConsoleKeys::inCodePage(vx::platform::utf8ToCodePage));
+        console.create(Font, Scale, Texture);
+    });
 }
 
 VX_API void VX_CALL AddStringToConsole(const char* Text) {

@@ -199,4 +199,39 @@ TEST(ConsoleEventsTest, ACommandsExceptionReachesTheHostThatCalledProcessConsole
     EXPECT_EQ(dir.log().find("ProcessConsole failed"), std::string::npos) << dir.log();
 }
 
+// Under ISO-8859-5 the console key is small Io (0xF1 there); the capital
+// letter I, which is 0xB8 there as small Io is in Windows-1251, is a letter.
+TEST(ConsoleEventsTest, TheConsoleKeyIsSmallIoInTheActiveCodePage) {
+    vx::test::WorkDir dir;
+    step = 0;
+    script.clear();
+    vx::engine().console = vx::Console{};  // shutdown keeps an earlier run's flags and input
+    setenv("VORNIX_CODEPAGE", "ISO-8859-5", 1);
+    std::map<std::string, std::string> seen;
+    script[2] = [] { CreateConsole(-1, 1.0, 0); };
+    script[4] = [] { vx::host::fakeTypeKeysym(XK_Cyrillic_I); };
+    script[10] = [&seen] {
+        seen["afterI"] = std::to_string(console().visible());
+        vx::host::fakeTypeKeysym(XK_Cyrillic_io);
+    };
+    script[16] = [&seen] {
+        seen["afterIo"] = std::to_string(console().visible());
+        vx::host::fakeTypeKeysym(XK_Cyrillic_I);
+    };
+    script[22] = [&seen] {
+        seen["input"] = console().input();
+        QuitEngine();
+    };
+    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
+    PleaseNoLogo();
+    RegProcedure(VX_CALLBACK_PROCESS, processStep);
+    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    const int32_t started = StartEngine();
+    unsetenv("VORNIX_CODEPAGE");
+    ASSERT_NE(started, 0);
+    EXPECT_EQ(seen["afterI"], "0");
+    EXPECT_EQ(seen["afterIo"], "1");
+    EXPECT_EQ(seen["input"], "\xB8");
+}
+
 }  // namespace

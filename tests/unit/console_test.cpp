@@ -2,11 +2,14 @@
 // procedure and value commands with their lines, and what it draws.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -366,6 +369,51 @@ TEST_F(ConsoleTest, AProcedureCommandIsHandedBackWithItsLineConsumed) {
     press(13);  // nothing left to run
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(console.lines().size(), 1u);
+}
+
+// The console keys are characters, found in whatever code page is active:
+// the grave accent, the tilde and, where the code page has them, the capital
+// and small letter Io.
+TEST_F(ConsoleTest, ConsoleKeysAreTheCharactersOfTheActiveCodePage) {
+    struct Case {
+        const char* codePage;
+        std::set<unsigned> keys;
+    } cases[] = {
+        {"", {96, 126, 168, 184}},  // the default, Windows-1251
+        {"1251", {96, 126, 168, 184}},
+        {"ISO-8859-5", {96, 126, 0xA1, 0xF1}},
+        {"KOI8-R", {96, 126, 0xB3, 0xA3}},
+        {"866", {96, 126, 0xF0, 0xF1}},
+        {"1252", {96, 126}},  // no Io: its 168 and 184 are letters to type
+        {"UTF-8", {96, 126}},  // Io takes two bytes there
+    };
+    const char* before = std::getenv("VORNIX_CODEPAGE");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        setenv("VORNIX_CODEPAGE", c.codePage, 1);
+        const vx::ConsoleKeys k = vx::ConsoleKeys::inCodePage(vx::platform::utf8ToCodePage);
+        std::set<unsigned> found;
+        for (unsigned code = 0; code < 256; ++code)
+            if (k.contains(code)) found.insert(code);
+        EXPECT_EQ(found, c.keys);
+    }
+    // Under ISO-8859-5 the capital letter I (0xB8) is a letter and small Io (0xF1) the key.
+    setenv("VORNIX_CODEPAGE", "ISO-8859-5", 1);
+    Console cyrillic;
+    cyrillic.setKeys(vx::ConsoleKeys::inCodePage(vx::platform::utf8ToCodePage));
+    cyrillic.create(0, 1.0, 0);
+    cyrillic.character(0xB8, kScreenY);
+    EXPECT_FALSE(cyrillic.visible());
+    cyrillic.character(0xF1, kScreenY);
+    EXPECT_TRUE(cyrillic.visible());
+    cyrillic.character(0xB8, kScreenY);
+    cyrillic.character(0xA8, kScreenY);
+    EXPECT_EQ(cyrillic.input(), "\xB8\xA8");
+    if (before)
+        setenv("VORNIX_CODEPAGE", saved.c_str(), 1);
+    else
+        unsetenv("VORNIX_CODEPAGE");
 }
 
 // A freed plug-in's commands and values go; the host's stay, so a later
