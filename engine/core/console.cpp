@@ -121,9 +121,12 @@ void Console::character(unsigned code, int32_t screenResY) {
     if (code >= 32 && code <= 255 && visible_) input_.push_back(static_cast<char>(code));
 }
 
-TVxProc Console::beginStep(const InputState& keys, int32_t screenResY) {
-    tab_ = keys.keyPressed(9);
-    up_ = keys.keyPressed(38);
+TVxProc Console::beginStep(InputState& keys, int32_t screenResY) {
+    // Taken whether shown or not: a press made while the console was hidden
+    // is not one for it.
+    const StepKey enter{keys.takeKeyDown(13), keys.keyPressed(13)};
+    tab_ = {keys.takeKeyDown(9), keys.keyPressed(9)};
+    up_ = {keys.takeKeyDown(38), keys.keyPressed(38)};
     stepBegun_ = visible_;
     if (!visible_) return nullptr;
     ++keyDelay_;
@@ -137,7 +140,7 @@ TVxProc Console::beginStep(const InputState& keys, int32_t screenResY) {
         }
     }
     if (keyDelay_ > 1000) keyDelay_ = 14;
-    if (acts(keys.keyPressed(13))) {
+    if (acts(enter.newPress, enter.held)) {
         keyDelay_ = 0;
         if (!input_.empty()) return execute();
     }
@@ -147,17 +150,17 @@ TVxProc Console::beginStep(const InputState& keys, int32_t screenResY) {
 void Console::endStep() {
     if (!stepBegun_) return;
     stepBegun_ = false;
-    if (acts(tab_)) {
+    if (acts(tab_.newPress, tab_.held)) {
         keyDelay_ = 0;
         complete();
     }
-    if (acts(up_)) {
+    if (acts(up_.newPress, up_.held)) {
         keyDelay_ = 0;
         if (!lastCommandLine_.empty()) input_ = lastCommandLine_;
     }
 }
 
-void Console::process(const InputState& keys, int32_t screenResY) {
+void Console::process(InputState& keys, int32_t screenResY) {
     if (const TVxProc proc = beginStep(keys, screenResY)) proc();
     endStep();
 }

@@ -67,14 +67,17 @@ public:
 
     // A typed character (WM_CHAR), with the configured screen height.
     void character(unsigned code, int32_t screenResY);
-    // One process step: animation, then Enter, Tab and Up from the key state.
-    // The step comes in two halves around the host procedure that Enter may
-    // run: beginStep returns it (or null), the caller calls it (outside the
-    // engine's guards, so that its errors stay the host's) and then endStep.
-    TVxProc beginStep(const InputState& keys, int32_t screenResY);
+    // One process step: animation, then Enter, Tab and Up. A key counts when
+    // it is held or when it went down since the last step, so a tap between
+    // two steps is never lost; a new press acts at once, a held key again
+    // every 11 steps. The step comes in two halves around the host procedure
+    // that Enter may run: beginStep returns it (or null), the caller calls it
+    // (outside the engine's guards, so that its errors stay the host's) and
+    // then endStep.
+    TVxProc beginStep(InputState& keys, int32_t screenResY);
     void endStep();
     // Both halves with the procedure called between them.
-    void process(const InputState& keys, int32_t screenResY);
+    void process(InputState& keys, int32_t screenResY);
     void draw(ConsoleCanvas& canvas, int32_t screenResX);
     // Shutdown: no lines and no commands; flags, input and looks stay.
     void shutdown();
@@ -99,13 +102,16 @@ public:
     const std::vector<TConEntery>& commands() const { return commands_; }
 
 private:
-    // A held key acts once, then again every 11 steps.
-    bool acts(bool held) const { return held && keyDelay_ > 10; }
+    // Whether a key acts this step: a new press always, a held one after the delay.
+    bool acts(bool newPress, bool held) const { return newPress || (held && keyDelay_ > 10); }
     void listCommands();
     const TConEntery* findExact(const std::string& word) const;
 
-    // The keys held in the step that beginStep began, for endStep.
-    bool tab_ = false, up_ = false;
+    // What the keys did in the step that beginStep began, for endStep.
+    struct StepKey {
+        bool newPress = false, held = false;
+    };
+    StepKey tab_, up_;
     bool stepBegun_ = false;
     ConsoleKeys consoleKeys_;
 

@@ -157,6 +157,39 @@ TEST(ConsoleEventsTest, KeysAndCharactersFromTheWindowSystemDriveTheConsole) {
     EXPECT_TRUE(console().commands().empty());
 }
 
+// Ten commands typed and sent with a quick tap of Enter each, three steps
+// apart: the taps are over before a step sees the key held, and every one
+// runs its command.
+TEST(ConsoleEventsTest, QuickTapsOfEnterLoseNoCommand) {
+    vx::test::WorkDir dir;
+    step = 0;
+    script.clear();
+    vx::engine().console = vx::Console{};  // shutdown keeps an earlier run's flags and input
+    hornCalls = 0;
+    script[2] = [] {
+        CreateConsole(-1, 1.0, 0);
+        RegisterCommandProcedure("horn", horn);
+    };
+    script[4] = [] { fakeTap(XK_grave); };
+    for (int i = 0; i < 10; ++i)
+        script[20 + 3 * i] = [] {
+            typeText("horn");
+            fakeTap(XK_Return);
+        };
+    std::string lines;
+    script[70] = [&lines] {
+        for (const std::string& l : console().lines()) lines += l + "|";
+        QuitEngine();
+    };
+    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
+    PleaseNoLogo();
+    RegProcedure(VX_CALLBACK_PROCESS, processStep);
+    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    ASSERT_NE(StartEngine(), 0);
+    EXPECT_EQ(hornCalls, 10);
+    EXPECT_EQ(lines, "Vornix Version 1.1 RC2|");  // no "Unknown command" of lines run together
+}
+
 // The engine catches nothing around host code: what a command throws
 // reaches the host that called ProcessConsole, and the line is gone.
 int jams = 0;

@@ -36,6 +36,13 @@ protected:
     void key(int vk, bool down) {
         keys.handle(vx::Message{nullptr, down ? vx::wm::KEYDOWN : vx::wm::KEYUP, static_cast<uintptr_t>(vk), 0});
     }
+    // The key-down the system repeats while a key is held (lParam bit 30: it was down).
+    void repeat(int vk) { keys.handle(vx::Message{nullptr, vx::wm::KEYDOWN, static_cast<uintptr_t>(vk), 1 << 30}); }
+    // Pressed and released between two steps.
+    void tap(int vk) {
+        key(vk, true);
+        key(vk, false);
+    }
     void steps(int n) {
         for (int i = 0; i < n; ++i) console.process(keys, kScreenY);
     }
@@ -369,6 +376,74 @@ TEST_F(ConsoleTest, AProcedureCommandIsHandedBackWithItsLineConsumed) {
     press(13);  // nothing left to run
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(console.lines().size(), 1u);
+}
+
+// Pressed and released between two steps, Enter, Tab and Up still act: ten
+// quick commands two steps apart all run, none runs into the next.
+TEST_F(ConsoleTest, AKeyTappedBetweenTwoStepsActsInTheNextStep) {
+    console.registerProcedure("horn", countCall);
+    console.registerValue("fog", &spare, 100, 0);
+    open();
+    for (int i = 0; i < 10; ++i) {
+        type("horn");
+        tap(13);
+        steps(2);
+    }
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(console.input(), "");
+    EXPECT_EQ(console.lines().size(), 1u);  // no "Unknown command" of lines run together
+    type("fo");
+    tap(9);
+    steps(1);
+    EXPECT_EQ(console.input(), "fog ");
+    type("\x08\x08\x08\x08x");
+    tap(38);
+    steps(1);
+    EXPECT_EQ(console.input(), "horn");
+    // A tap is seen once: the steps after it do nothing more.
+    steps(20);
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(console.input(), "horn");
+    // A press made while the console is hidden is not one for it.
+    type("\x08\x08\x08\x08`");
+    steps(40);
+    ASSERT_FALSE(console.visible());
+    tap(38);
+    steps(1);
+    type("`");
+    steps(1);
+    EXPECT_EQ(console.input(), "");
+}
+
+// A held key acts once and then every 11 steps, whether or not the system
+// repeats its key-down meanwhile; the repeats are no new presses.
+TEST_F(ConsoleTest, HeldKeysKeepTheirDelayWithOrWithoutRepeats) {
+    console.registerValue("fog", &spare, 1, 0);
+    console.registerValue("fov", &spare, 1, 0);
+    open();
+    for (bool repeats : {false, true}) {
+        SCOPED_TRACE(repeats ? "repeating" : "plain");
+        steps(11);
+        type("fo");
+        key(9, true);
+        std::vector<int> actedAt;
+        size_t count = console.lines().size();
+        for (int step = 1; step <= 40; ++step) {
+            if (repeats) repeat(9);
+            steps(1);
+            if (console.lines().size() != count) actedAt.push_back(step);
+            count = console.lines().size();
+        }
+        EXPECT_EQ(actedAt, (std::vector<int>{1, 12, 23, 34}));
+        key(9, false);
+        // Let go and pressed again within the delay: a new press acts at once.
+        steps(2);
+        key(9, true);
+        steps(1);
+        EXPECT_EQ(console.lines().size(), count + 2);
+        key(9, false);
+        type("\x08\x08");
+    }
 }
 
 // The console keys are characters, found in whatever code page is active:
