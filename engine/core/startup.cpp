@@ -287,7 +287,7 @@ bool runStartup(StartupInputs in, const char* exportName) {
     RunState& run = engine().run;
     LateFailure late;
     if (guardExport(exportName, false, [&] { return startupSteps(in, &late); })) {
-        if (engine().callbacks.init) engine().callbacks.init();  // the host's code: not guarded
+        callHostProcedure(engine().callbacks.init);  // the host's code: not guarded
         return true;
     }
     // A failure (or an exception) once the window or the display mode was

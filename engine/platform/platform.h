@@ -124,6 +124,9 @@ void sleepMs(uint32_t ms);
 void* loadLibrary(const std::string& path);  // null on failure
 void* libraryProc(void* library, const std::string& name);
 bool freeLibrary(void* library);  // false when the system refused to unload it
+// Whether an address (code or data) lies in the image of that very library,
+// not in one it links or in any other module.
+bool libraryContains(void* library, const void* address);
 std::string lastLibraryError();
 // The file a host's library path stands for on this system, resolved like
 // every path, as a path that names that very file (never one the system's
