@@ -30,6 +30,8 @@ KmdModelData texturedQuad() {
     return m;
 }
 
+std::string withoutLastByte(const std::string& s) { return s.substr(0, s.size() - 1); }
+
 KmdError load(const std::string& text, TGLMultyMesh* model, bool invert = false) {
     return readKmd(text, invert, model);
 }
@@ -246,6 +248,24 @@ TEST(KmdReader, MaterialSection) {
     TGLMultyMesh m2;
     ASSERT_EQ(load(writeKmd(data), &m2), KmdError::None);
     EXPECT_EQ(m2.Material.Texture2Name[0], 128);
+}
+
+// A download cut inside the material section: the names past the end read
+// as empty lines (the shortest such file is 26 bytes).
+TEST(KmdReader, AMaterialSectionCutBeforeItsNamesReadsThemAsEmpty) {
+    const std::string shortest = "Material:\n\n0 0 0\n\n\n\n\n\n0\n\n0";
+    ASSERT_EQ(shortest.size(), 26u);
+    const std::string afterFirstName = shortest + "\n\nwall.tga\n";
+    for (const std::string& text : {shortest, afterFirstName, withoutLastByte(afterFirstName)}) {
+        SCOPED_TRACE(text.size());
+        TGLMultyMesh m;
+        ASSERT_EQ(load(text, &m), KmdError::None);
+        EXPECT_TRUE(m.HasMaterial);
+        EXPECT_EQ(m.Material.Alpha, 0);
+        EXPECT_EQ(m.Material.Texture1Name[0], text == shortest ? 0 : 8);
+        EXPECT_EQ(m.Material.Texture2Name[0], 0);
+        EXPECT_EQ(m.Material.Texture3Name[0], 0);
+    }
 }
 
 TEST(KmdReader, DefaultMaterial) {
