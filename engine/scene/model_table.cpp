@@ -50,37 +50,47 @@ int32_t ModelTable::loadText(const std::string& fileName, std::string_view text,
             throw;
         }
     }
-    entries_.push_back(Entry{id, std::move(model)});
+    positions_.emplace(id, entries_.size());
+    try {
+        entries_.push_back(Entry{id, std::move(model)});
+    } catch (...) {
+        positions_.erase(id);
+        throw;
+    }
     logLine("Model \"" + fileName + "\" loaded successfully.");
     return id;
 }
 
 TGLMultyMesh* ModelTable::find(int32_t id) {
-    for (Entry& e : entries_)
-        if (e.id == id) return e.model.get();
-    return nullptr;
+    auto it = positions_.find(id);
+    return it == positions_.end() ? nullptr : entries_[it->second].model.get();
 }
 
 const TGLMultyMesh* ModelTable::find(int32_t id) const {
-    for (const Entry& e : entries_)
-        if (e.id == id) return e.model.get();
-    return nullptr;
+    auto it = positions_.find(id);
+    return it == positions_.end() ? nullptr : entries_[it->second].model.get();
 }
 
 void ModelTable::free(int32_t id) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].id != id) continue;
-        destroy(entries_[i].model.get());
-        if (i + 1 != entries_.size()) entries_[i] = std::move(entries_.back());
-        entries_.pop_back();
-        return;
+    auto it = positions_.find(id);
+    if (it == positions_.end()) return;
+    const size_t i = it->second;
+    positions_.erase(it);
+    destroy(entries_[i].model.get());
+    if (i + 1 != entries_.size()) {
+        entries_[i] = std::move(entries_.back());
+        positions_[entries_[i].id] = i;
     }
+    entries_.pop_back();
 }
 
 size_t ModelTable::freeAll() {
     const size_t n = entries_.size();
     for (Entry& e : entries_) destroy(e.model.get());
     entries_.clear();
+    positions_.clear();
+    // Geometry copies the host never gave back go with the models they came from.
+    geometry.releaseAll();
     return n;
 }
 

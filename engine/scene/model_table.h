@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "scene/mesh.h"
@@ -28,6 +29,8 @@ public:
     // From bytes already in memory (a package entry); `fileName` names it in the log.
     int32_t loadText(const std::string& fileName, std::string_view text, uint8_t scaleMode, bool invertNormals);
 
+    // Constant time: a scene asks once per object, and a long route has
+    // tens of thousands of objects, each with a model of its own.
     TGLMultyMesh* find(int32_t id);
     const TGLMultyMesh* find(int32_t id) const;
     // Destroys one model (its buffer objects too); the last entry takes its place.
@@ -53,6 +56,9 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    // Where each ID's entry stands in entries_ (IDs are never reused, so
+    // there is one entry per ID).
+    std::unordered_map<int32_t, size_t> positions_;
     int32_t lastId_ = 0;
 };
 

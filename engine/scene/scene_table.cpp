@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <unordered_set>
 
 #include "core/context.h"
 #include "core/gl.h"
@@ -71,8 +72,8 @@ std::string shortString(const uint8_t (&name)[129]) {
     return std::string(reinterpret_cast<const char*>(name + 1), n);
 }
 
-TSceneObject SceneTable::buildObject(const SceneEntity& entity, const TScene& scene, const std::string& modelsPath,
-                                     const std::string& texturesPath) {
+TSceneObject SceneTable::buildObject(const SceneEntity& entity, SceneTextures* textures,
+                                     const std::string& modelsPath, const std::string& texturesPath) {
     TSceneObject o;
     std::memset(&o, 0, sizeof o);
     setMaterialName(o.Name, entity.name);
@@ -87,10 +88,10 @@ TSceneObject SceneTable::buildObject(const SceneEntity& entity, const TScene& sc
         const std::string name = shortString(o.Material.*kNameFields[t]);
         uint32_t texture = 0;
         if (name != "None") {
-            auto same = std::find_if(scene.Objects.begin(), scene.Objects.end(), [&](const TSceneObject& other) {
-                return shortString(other.Material.*kNameFields[t]) == name;
-            });
-            texture = same != scene.Objects.end() ? (*same).*kTextureFields[t] : loadObjectTexture(texturesPath, name);
+            // The first object of the scene to name it decides, even when its load failed.
+            auto [it, fresh] = (*textures)[size_t(t)].try_emplace(name, 0u);
+            if (fresh) it->second = loadObjectTexture(texturesPath, name);
+            texture = it->second;
         }
         o.*kTextureFields[t] = texture;
     }
@@ -108,18 +109,20 @@ int32_t SceneTable::load(const std::string& fileName, const std::string& modelsP
         logLine("\"" + fileName + "\" scene file not found.");
         return 0;
     }
-    std::optional<std::vector<SceneEntity>> entities = readSceneFile(text);
-    if (!entities) {
-        logLine("\"" + fileName + "\" scene file not loaded. May be file corrupted or wrong file.");
-        return 0;
-    }
+    // A malformed file loads what it could read: a route is not lost for
+    // one broken object.
+    const SceneFileContents contents = readSceneFile(text);
+    for (const SkippedSceneBlock& b : contents.skipped)
+        logLine("\"" + fileName + "\" scene file: Entity() block " + std::to_string(b.block) + " at line " +
+                std::to_string(b.line) + " is malformed or incomplete and was skipped.");
     const int32_t id = ++lastId_;
     scenes_.push_back(TScene{id, {}});
-    for (const SceneEntity& e : *entities) {
+    SceneTextures textures;
+    for (const SceneEntity& e : contents.entities) {
         // The scene is in the table from the start, so shutdown frees what
         // an interrupted load has already made.
         TScene& live = scenes_.back();
-        live.Objects.push_back(buildObject(e, live, modelsPath, texturesPath));
+        live.Objects.push_back(buildObject(e, &textures, modelsPath, texturesPath));
     }
     return id;
 }
@@ -135,14 +138,11 @@ void SceneTable::free(int32_t id) {
     if (it == scenes_.end()) return;
     // Each texture once: a texture shared by several objects must not be
     // freed a second time after its name may have been given out again.
-    std::vector<uint32_t> freed;
+    std::unordered_set<uint32_t> freed;
     for (const TSceneObject& o : it->Objects) {
         engine().models.free(o.ModelID);
-        for (uint32_t t : {o.Texture1, o.Texture2, o.Texture3}) {
-            if (t == 0 || std::find(freed.begin(), freed.end(), t) != freed.end()) continue;
-            freeTexture(t);
-            freed.push_back(t);
-        }
+        for (uint32_t t : {o.Texture1, o.Texture2, o.Texture3})
+            if (t != 0 && freed.insert(t).second) freeTexture(t);
     }
     if (&*it != &scenes_.back()) *it = std::move(scenes_.back());
     scenes_.pop_back();

@@ -3,9 +3,11 @@
 // the scene), drawn with culling and materials, tested for box collision.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "scene/mesh.h"
@@ -20,7 +22,8 @@ struct TScene {
 
 class SceneTable {
 public:
-    // 0 (and a log line) when the file is missing or malformed.
+    // 0 (and a log line) when the file is missing; a block that cannot be
+    // read is skipped with a log line of its own.
     int32_t load(const std::string& fileName, const std::string& modelsPath, const std::string& texturesPath);
     // Frees the scene's models and textures, then the scene.
     void free(int32_t id);
@@ -38,7 +41,10 @@ public:
     size_t size() const { return scenes_.size(); }
 
 private:
-    TSceneObject buildObject(const struct SceneEntity& entity, const TScene& scene, const std::string& modelsPath,
+    // The texture each name of one load was given, one map per texture
+    // field (Texture1, 2 and 3 share by their own names only).
+    using SceneTextures = std::array<std::unordered_map<std::string, uint32_t>, 3>;
+    TSceneObject buildObject(const struct SceneEntity& entity, SceneTextures* textures, const std::string& modelsPath,
                              const std::string& texturesPath);
 
     std::vector<TScene> scenes_;

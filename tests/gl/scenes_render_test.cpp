@@ -129,6 +129,43 @@ TEST_F(SceneTest, ObjectsInFileOrderWithTheirDefaults) {
     EXPECT_EQ(SceneObjCount(id), 0);
 }
 
+TEST_F(SceneTest, AMalformedFileLoadsItsCompleteObjects) {
+    model("box", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
+    const std::string good = entity("box", 1, 2, 3, 1);  // 9 lines, CR LF
+    struct Case {
+        const char* what;
+        std::string body;  // after the file's first line
+        int32_t objects;
+        std::vector<std::string> logged;  // block and line of each skipped one
+    };
+    const Case cases[] = {
+        {"ends inside the last block", good + good + "Entity()\r\nclass\r\nid\r\nname:\r\nbox\r\nposition:\r\n4 5",
+         2, {"block 3 at line 20"}},
+        {"no number for the first position", "Entity()\r\na\r\nb\r\nc\r\nbox\r\np\r\nx y z\r\ns\r\n1\r\n" + good,
+         1, {"block 1 at line 2"}},
+        {"a bad scale in the middle and the end cut short",
+         good + "Entity()\r\na\r\nb\r\nc\r\nbox\r\np\r\n1 2 3\r\ns\r\nlarge\r\n" + good + "Entity()\r\n", 2,
+         {"block 2 at line 11", "block 4 at line 29"}},
+        {"LF only", "Entity()\na\nb\nc\nbox\np\n1 2 3\ns\n1\nEntity()\na\nb\nc\nbox\np\n1 2 ,3\ns\n1\n", 1,
+         {"block 2 at line 11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir_.clearLog();
+        const int32_t id = scene("bad.txt", c.body);
+        ASSERT_GT(id, 0) << "a malformed file still gives a scene";
+        EXPECT_EQ(SceneObjCount(id), c.objects);
+        for (int32_t i = 0; i < c.objects; ++i) EXPECT_GT(object(id, i).ModelID, 0);
+        std::string expected;
+        for (const std::string& b : c.logged)
+            expected += "\"bad.txt\" scene file: Entity() " + b + " is malformed or incomplete and was skipped.\r\n";
+        const std::string log = dir_.log();
+        EXPECT_EQ(log.substr(0, expected.size()), expected) << log;
+        EXPECT_EQ(log.find("scene file:", expected.size()), std::string::npos) << "one line per bad block";
+        free(id);
+    }
+}
+
 TEST_F(SceneTest, TexturesAreSharedByNameWithinAScene) {
     model("a", materialQuad({255, 255, 255}, 100, "wall.tga"));
     model("b", materialQuad({255, 255, 255}, 100, "wall.tga", "bump.tga"));
@@ -154,6 +191,43 @@ TEST_F(SceneTest, TexturesAreSharedByNameWithinAScene) {
     free(first);
     EXPECT_EQ(engine().textures.size(), texturesBefore + 1);
     EXPECT_NE(engine().textures.find(own), nullptr);
+}
+
+TEST_F(SceneTest, TextureSharingGoesByFieldAndTheFirstObjectDecides) {
+    // "wall.tga" is a base texture of one object and a bump texture of
+    // another: the fields share separately. "gone.tga" fails for the first
+    // object that names it, and the later ones keep its 0 without trying again.
+    model("base", materialQuad({255, 255, 255}, 100, "wall.tga", "gone.tga"));
+    model("bump", materialQuad({255, 255, 255}, 100, "gone.tga", "wall.tga"));
+    texture("wall.tga", flatTga(255, 0, 0));
+    writeFileBytes(dir_.path("textures/gone.tga"), "not an image");
+    const size_t texturesBefore = engine().textures.size();
+    std::string body;
+    for (int i = 0; i < 3; ++i) body += entity("base", 0, 0, 0, 1) + entity("bump", 0, 0, 0, 1);
+    const int32_t id = scene("f.txt", body);
+    ASSERT_EQ(SceneObjCount(id), 6);
+    const TSceneObject base = object(id, 0), bump = object(id, 1);
+    EXPECT_NE(base.Texture1, 0u);
+    EXPECT_EQ(base.Texture2, 0u);
+    EXPECT_NE(bump.Texture2, 0u);
+    EXPECT_NE(bump.Texture2, base.Texture1) << "Texture2 names are not matched against Texture1 names";
+    EXPECT_EQ(bump.Texture1, 0u);
+    for (int32_t i = 2; i < 6; i += 2) {
+        EXPECT_EQ(object(id, i).Texture1, base.Texture1);
+        EXPECT_EQ(object(id, i + 1).Texture2, bump.Texture2);
+    }
+    EXPECT_EQ(engine().textures.size(), texturesBefore + 2);
+    const std::string log = dir_.log();
+    const std::string failed = "Texture \"textures\\gone.tga\" loaded with errors!";
+    size_t attempts = 0;
+    for (size_t at = log.find(failed); at != std::string::npos; at = log.find(failed, at + 1)) ++attempts;
+    EXPECT_EQ(attempts, 2u) << "one failed load per field:\n" << log;
+    // A texture the host copied into another object is still freed once.
+    TSceneObject moved = object(id, 5);
+    moved.Texture3 = base.Texture1;
+    SceneSetObj(id, 5, moved);
+    free(id);
+    EXPECT_EQ(engine().textures.size(), texturesBefore);
 }
 
 TEST_F(SceneTest, ModelsAndTexturesFromPackagesWithoutATemporaryFile) {
@@ -275,12 +349,53 @@ TEST_F(SceneTest, CollisionTouchesFaceToFaceAndExtents) {
     EXPECT_EQ(none[0], 0.0f);
 }
 
+// Boxes are looked up by the ModelID the object holds now: a host may put
+// another model in, or free the model, after which the object is an empty box.
+TEST_F(SceneTest, ObjectBoxesFollowTheModelTheObjectHoldsNow) {
+    model("small", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
+    model("wide", KmdModelData{{boxFrame(0, 0, 0, 4, 1, 1)}, {}, {}, {}});
+    const int32_t id = scene("h.txt", entity("small", 0, 0, 0, 1) + entity("wide", 20, 0, 0, 1));
+    const int32_t wide = object(id, 1).ModelID;
+    // Beside the small box, inside where the wide one would reach.
+    EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    TSceneObject o = object(id, 0);
+    const int32_t small = o.ModelID;
+    o.ModelID = wide;
+    SceneSetObj(id, 0, o);
+    EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 1);
+    EXPECT_EQ(SceneGetLastCollideObjectIndex(), 0);
+    float box[3] = {0, 0, 0};
+    SceneBoundingBox(box, id);
+    EXPECT_FLOAT_EQ(box[0], 24.0f);
+    // The wide model freed: both objects holding it are empty boxes now.
+    FreeModel(wide);
+    EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    EXPECT_EQ(CollideBoxWithScene(id, 20.5f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    EXPECT_EQ(CollideBoxWithScene(id, 20, 0, 0, 0.2f, 0.2f, 0.2f), 1) << "an empty box at its position";
+    EXPECT_EQ(SceneGetLastCollideObjectIndex(), 1);
+    SceneBoundingBox(box, id);
+    EXPECT_FLOAT_EQ(box[0], 20.0f);
+    EXPECT_FLOAT_EQ(box[1], 0.0f);
+    const uint64_t before = engine().models.framesDrawn;
+    DrawScene(id);
+    EXPECT_EQ(engine().models.framesDrawn, before) << "objects of a freed model draw nothing";
+    FreeModel(small);  // nothing holds it now; the scene's free must not mind
+}
+
 TEST_F(SceneTest, ShutdownFreesScenesThenModelsWithTallies) {
     model("box", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
     scene("t1.txt", entity("box", 0, 0, 0, 1) + entity("box", 1, 0, 0, 1));
     scene("t2.txt", entity("box", 0, 0, 0, 1));
     const std::string lone = dir_.path("models/box.kmd");
-    ASSERT_GT(LoadModel(lone.c_str(), 0, 0), 0);
+    const int32_t loneId = LoadModel(lone.c_str(), 0, 0);
+    ASSERT_GT(loneId, 0);
+    // Geometry the host never gave back goes with the models.
+    TModelGeometry kept;
+    std::memset(&kept, 0, sizeof kept);
+    GetModelGeometry(loneId, 0, &kept);
+    ASSERT_EQ(kept.NumVerts, 8);
+    const size_t blocksBefore = engine().models.geometry.live();
+    ASSERT_GE(blocksBefore, 1u);
     const size_t scenesBefore = engine().scenes.size(), modelsBefore = engine().models.size();
     hooks::teardownScenes();
     hooks::teardownModels();
@@ -290,6 +405,7 @@ TEST_F(SceneTest, ShutdownFreesScenesThenModelsWithTallies) {
     EXPECT_NE(log.find(std::to_string(modelsBefore - 3) + " Models has been freed.\r\n"), std::string::npos) << log;
     EXPECT_EQ(engine().scenes.size(), 0u);
     EXPECT_EQ(engine().models.size(), 0u);
+    EXPECT_EQ(engine().models.geometry.live(), 0u);
 }
 
 }  // namespace
