@@ -15,9 +15,22 @@
 
 namespace vx {
 
+// What culling, collision and the extent read of every object, copied from
+// its record whenever the record changes: 24 bytes an object to walk
+// instead of the record's 572, so a long route's scene stays in the cache.
+struct TScenePlacement {
+    float X, Y, Z, Scale;
+    int32_t ModelID;
+    bool Active;
+};
+
 struct TScene {
     int32_t id = 0;
     std::vector<TSceneObject> Objects;
+    std::vector<TScenePlacement> Placements;  // one per object, same order
+
+    void append(const TSceneObject& o);
+    void set(size_t index, const TSceneObject& o);
 };
 
 class SceneTable {
@@ -33,7 +46,10 @@ public:
     TScene* find(int32_t id);
     int32_t objectIndex(int32_t id, const std::string& name);
     // Null for an unknown scene or an index outside its objects.
-    TSceneObject* object(int32_t id, int32_t index);
+    const TSceneObject* object(int32_t id, int32_t index);
+    // Both ignore an unknown scene or an index outside its objects.
+    void setObject(int32_t id, int32_t index, const TSceneObject& o);
+    void setObjectActive(int32_t id, int32_t index, bool active);
 
     Vec3 boundingBox(int32_t id);
     bool collide(int32_t id, float x, float y, float z, float sx, float sy, float sz);

@@ -306,6 +306,125 @@ TEST_F(SceneTest, MaterialColourAndOpacityRules) {
     EXPECT_TRUE(near(at(1, 0), kBlack, 3)) << describe(at(1, 0));
 }
 
+// Scene drawing leaves out what the object before has set already; each
+// object must still be drawn with its own texture, colour and opacity, and
+// the first with its own whatever the host left bound.
+TEST_F(SceneTest, EachObjectDrawsWithItsOwnTextureAndMaterialInARow) {
+    texture("red.tga", flatTga(255, 0, 0));
+    texture("blue.tga", flatTga(0, 0, 255));
+    model("plain", materialQuad({255, 255, 255}, 100, "None"));
+    model("red", materialQuad({255, 255, 255}, 100, "red.tga"));
+    model("blue", materialQuad({255, 255, 255}, 100, "blue.tga"));
+    model("green", materialQuad({0, 255, 0}, 100, "None"));
+    model("dim", materialQuad({255, 255, 255}, 40, "red.tga"));  // blended at alpha 102
+    struct Row { std::vector<const char*> models; std::vector<Rgba> expected; };
+    const Rgba dimRed{102, 0, 0, 255};
+    const Row rows[] = {
+        {{"plain", "red", "red", "blue"}, {kWhite, kRed, kRed, kBlue}},
+        {{"red", "plain", "plain", "red"}, {kRed, kWhite, kWhite, kRed}},
+        {{"green", "plain", "green", "green"}, {kGreen, kWhite, kGreen, kGreen}},
+        {{"dim", "red", "dim", "plain"}, {dimRed, kRed, dimRed, kWhite}},
+    };
+    for (const Row& r : rows) {
+        std::string body;
+        for (size_t i = 0; i < 4; ++i) body += entity(r.models[i], -1.5f + float(i), 0, 0, 0.9f);
+        const int32_t id = scene("row.txt", body);
+        SCOPED_TRACE(std::string(r.models[0]) + " " + r.models[1] + " " + r.models[2] + " " + r.models[3]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The host leaves a yellow texture bound and its own colour current.
+        glBindTexture(GL_TEXTURE_2D, makeTexture(1, 1, {kYellow}));
+        glColor4f(0, 1, 1, 1);
+        DrawScene(id);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_TRUE(near(at(-1.5f + float(i), 0), r.expected[i], 3)) << i << " " << describe(at(-1.5f + float(i), 0));
+        free(id);
+    }
+    // The material's shininess reaches OpenGL for every change.
+    model("dull", materialQuad({255, 255, 255}, 100, "None"));
+    KmdModelData shiny = materialQuad({255, 255, 255}, 100, "None");
+    shiny.material->shininess = 77;
+    model("shiny", shiny);
+    for (const char* last : {"shiny", "dull"}) {
+        const int32_t id = scene("s.txt", entity("dull", 0, 0, 0, 1) + entity("shiny", 0, 0, 0, 1) +
+                                              entity(last, 0, 0, 0, 1));
+        DrawScene(id);
+        GLfloat shininess = -1;
+        glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+        EXPECT_FLOAT_EQ(shininess, std::string(last) == "shiny" ? 77.0f : 10.0f) << last;
+        free(id);
+    }
+}
+
+TEST_F(SceneTest, TheAlphaTestIsOnForExactlyTheObjectsThatAskForIt) {
+    // Left texel column opaque, right one at alpha 40: cut away under the alpha test only.
+    std::string payload;
+    for (int i = 0; i < 4; ++i) payload += {char(255), char(255), char(255), char(i % 2 ? 40 : 255)};
+    texture("holes.tga", tgaFile(2, 32, 2, 2, payload));
+    model("cut", materialQuad({255, 255, 255}, 90, "holes.tga"));
+    model("solid", materialQuad({255, 255, 255}, 100, "holes.tga"));
+    const char* order[] = {"cut", "cut", "solid", "cut", "solid", "solid"};
+    std::string body;
+    for (int i = 0; i < 6; ++i) body += entity(order[i], 0, 1.5f - 0.6f * float(i), 0, 0.5f);
+    const int32_t id = scene("a.txt", body);
+    DrawScene(id);
+    for (int i = 0; i < 6; ++i) {
+        const bool cut = std::string(order[i]) == "cut";
+        const float y = 1.5f - 0.6f * float(i);
+        EXPECT_TRUE(near(at(-0.12f, y), kWhite, 3)) << i;
+        EXPECT_TRUE(near(at(0.12f, y), cut ? kBlack : kWhite, 3)) << i << " " << describe(at(0.12f, y));
+    }
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+}
+
+// A bump-mapped object binds three units and the host's programs, and
+// clears them again: the next object, even one with the same base
+// texture, draws from unit 0 without programs, and nothing is left on after.
+TEST_F(SceneTest, TheBumpStateEndsWithItsObject) {
+    const Capabilities& caps = engine().caps;
+    if (!caps.multitexture || !caps.vertexProgram || !caps.fragmentProgram) GTEST_SKIP() << "no ARB programs";
+    texture("red.tga", flatTga(255, 0, 0));
+    texture("blue.tga", flatTga(0, 0, 255));
+    model("bumpy", materialQuad({255, 255, 255}, 100, "red.tga", "blue.tga"));
+    model("red", materialQuad({255, 255, 255}, 100, "red.tga"));
+    const int32_t id = scene("b.txt", entity("red", -1.5f, 0, 0, 0.9f) + entity("bumpy", -0.5f, 0, 0, 0.9f) +
+                                          entity("red", 0.5f, 0, 0, 0.9f) + entity("bumpy", 1.5f, 0, 0, 0.9f));
+    for (int32_t i : {1, 3}) {
+        TSceneObject o = object(id, i);
+        o.Bump = 1;
+        SceneSetObj(id, i, o);
+    }
+    // The host's bump programs: here they show unit 1's texture.
+    const std::string vp = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\n"
+                           "MOV result.texcoord[0], vertex.texcoord[0];\nEND\n";
+    const std::string fp = "!!ARBfp1.0\nTEX result.color, fragment.texcoord[0], texture[1], 2D;\nEND\n";
+    GLuint programs[2];
+    glGenProgramsARB(2, programs);
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, programs[0]);
+    glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(vp.size()), vp.data());
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, programs[1]);
+    glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(fp.size()), fp.data());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    DrawScene(id);
+    EXPECT_TRUE(near(at(-1.5f, 0), kRed, 3)) << describe(at(-1.5f, 0));
+    EXPECT_TRUE(near(at(-0.5f, 0), kBlue, 3)) << "the bump texture on unit 1: " << describe(at(-0.5f, 0));
+    EXPECT_TRUE(near(at(0.5f, 0), kRed, 3)) << "after the bump object: " << describe(at(0.5f, 0));
+    EXPECT_TRUE(near(at(1.5f, 0), kBlue, 3)) << describe(at(1.5f, 0));
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+    EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
+    EXPECT_FALSE(engine().models.bumpMapping);
+    GLint unit = 0, clientUnit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientUnit);
+    EXPECT_EQ(unit, GLint(GL_TEXTURE0));
+    EXPECT_EQ(clientUnit, GLint(GL_TEXTURE0));
+    for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY})
+        EXPECT_FALSE(glIsEnabled(array)) << array;
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
+    glDeleteProgramsARB(2, programs);
+    deactiveMultytexturing();
+}
+
 TEST_F(SceneTest, WithoutMaterialsTheCurrentColourIsUsed) {
     model("m", materialQuad({255, 0, 0}, 100, "None"));
     const int32_t id = scene("n.txt", entity("m", 0, 0, 0, 2));
@@ -367,6 +486,25 @@ TEST_F(SceneTest, ObjectBoxesFollowTheModelTheObjectHoldsNow) {
     float box[3] = {0, 0, 0};
     SceneBoundingBox(box, id);
     EXPECT_FLOAT_EQ(box[0], 24.0f);
+    // Moved and scaled by the host: collision, extent and culling go by the new place.
+    o.X = -10;
+    o.Scale = 0.5f;
+    SceneSetObj(id, 0, o);
+    EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    EXPECT_EQ(CollideBoxWithScene(id, -9.1f, 0, 0, 0.2f, 0.2f, 0.2f), 1) << "half of 4 times 0.5 from -10";
+    EXPECT_EQ(CollideBoxWithScene(id, -8.8f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    SceneBoundingBox(box, id);
+    EXPECT_FLOAT_EQ(box[0], 30.0f);  // from -10 + 4 (the size unscaled) to 20 + 4
+    CalculateFrustum();  // the fixture's view: x from -2 to 2
+    uint64_t drawn = engine().models.framesDrawn;
+    DrawScene(id);
+    EXPECT_EQ(engine().models.framesDrawn - drawn, 0u) << "both objects lie outside the view now";
+    o.X = 0;
+    SceneSetObj(id, 0, o);
+    drawn = engine().models.framesDrawn;
+    DrawScene(id);
+    EXPECT_EQ(engine().models.framesDrawn - drawn, 1u);
+    engine().run.frustumValid = false;
     // The wide model freed: both objects holding it are empty boxes now.
     FreeModel(wide);
     EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
