@@ -236,9 +236,10 @@ void setAudioConnectedQuery(AudioConnectedQuery query);
 AudioBuffer* createAudioBuffer(AudioDevice* device, const uint8_t* pcm, size_t bytes, int channels, int bits,
                                int rate);
 // Frees the buffer once no voice plays it any more: a sound that is still
-// playing finishes first.
+// playing finishes first. Costs the same whatever the number of buffers.
 void releaseAudioBuffer(AudioDevice* device, AudioBuffer* buffer);
-// Frees released buffers whose last play has ended (plays do it as well).
+// Frees released buffers whose last play has ended: a look at the voices,
+// only while such a buffer is left. A play frees what its voice held before.
 void reclaimAudioBuffers(AudioDevice* device);
 
 // What a play managed; the later steps run even when an earlier one failed,

@@ -44,4 +44,26 @@ fi
 mkdir -p "$work/panel"
 run panel "$build/panel_host.exe" "$build/vornix.dll"
 
+# With a sound device open (wine's ALSA driver on a null device, made by a
+# private HOME's .asoundrc), the process must end as soon as the host lets
+# go, however it does: 60 s without an end is a hang.
+mkdir -p "$work/home"
+echo 'pcm.!default { type null }' > "$work/home/.asoundrc"
+for mode in session session-free bare bare-free; do
+  mkdir -p "$work/sound-$mode"
+  sox -n -r 22050 -b 16 -c 1 "$work/sound-$mode/tone.wav" synth 1 sine 440
+  echo "-- sound $mode"
+  start=$SECONDS
+  if ! (cd "$work/sound-$mode" && HOME="$work/home" timeout 60 "$wine" "$build/sound_host.exe" "$build/vornix.dll" \
+        tone.wav "$mode"); then
+    echo "run.sh: sound $mode FAILED (a status of 124 is a process that did not end)" >&2
+    failed=1
+  fi
+  echo "   ended after $((SECONDS - start)) s"
+  if ! grep -q '^Direct Sound has been initialized\.' "$work/sound-$mode/Vornix_Log.txt"; then
+    echo "run.sh: sound $mode: no sound device was opened (is wine's ALSA driver there?)" >&2
+    failed=1
+  fi
+done
+
 exit $failed
