@@ -183,8 +183,9 @@ char decimalSeparator();
 
 // ---- Code page -------------------------------------------------------------------
 
-// Converts UTF-8 text to the engine's 8-bit code page (VORNIX_CODEPAGE, default
-// Windows-1251); characters it cannot hold are dropped.
+// Converts UTF-8 text to the engine's 8-bit code page (VORNIX_CODEPAGE as
+// platform/common/code_page_name.h reads it; by default Windows-1251 here,
+// the system's ANSI code page on Windows); characters it cannot hold are dropped.
 std::string utf8ToCodePage(const std::string& utf8);
 std::string codePageToUtf8(const std::string& text);
 

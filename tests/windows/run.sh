@@ -28,7 +28,11 @@ run() {  # name, then the program and its arguments
 }
 
 mkdir -p "$work/session" && cp "$work/textures.qpk" "$work/session/"
-run session "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
+VORNIX_CODEPAGE=1251 run session "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
+# Without VORNIX_CODEPAGE strings are in the system's ANSI code page: 1252
+# for wine in the C locale.
+mkdir -p "$work/session-acp" && cp "$work/textures.qpk" "$work/session-acp/"
+VORNIX_CODEPAGE= LC_ALL=C run session-acp "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
 
 # Start-up fails on a missing GLU: the message box goes to standard error
 # (VORNIX_MESSAGEBOX=log), the log says the same.

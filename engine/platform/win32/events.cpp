@@ -26,8 +26,12 @@ bool charToCodePage(WPARAM wParam, uintptr_t* byte) {
     char out[4];
     BOOL usedDefault = FALSE;
     UINT cp = engineCodePage();
-    // UTF-7 and UTF-8 refuse the default-character flag; an 8-bit page is what the engine speaks.
-    int n = WideCharToMultiByte(cp, 0, &wc, 1, out, sizeof out, nullptr, cp == CP_UTF8 ? nullptr : &usedDefault);
+    // UTF-7 and UTF-8 refuse the default-character and best-fit flags; an
+    // 8-bit page is what the engine speaks. No best fit: an e acute typed
+    // where the code page has none is dropped, not turned into an e.
+    const bool utf8 = cp == CP_UTF8;
+    int n = WideCharToMultiByte(cp, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, &wc, 1, out, sizeof out, nullptr,
+                                utf8 ? nullptr : &usedDefault);
     if (n != 1 || usedDefault) return false;
     *byte = static_cast<unsigned char>(out[0]);
     return true;
