@@ -17,6 +17,7 @@ x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -I"$root/engine" -o "$work/b
   "$root/engine/platform/win32/sockets.cpp" "$root/engine/platform/win32/audio.cpp" \
   "$root/engine/platform/win32/video_file.cpp" "$root/engine/platform/win32/outline_font.cpp" \
   "$root/engine/platform/win32/locale.cpp" "$root/engine/platform/common/host_lookup.cpp" \
+  "$root/engine/platform/common/code_page_name.cpp" \
   -static -lole32 -lwindowscodecs -luuid -lws2_32 -liphlpapi -lwinmm -lvfw32 -lopengl32 -lgdi32
 
 # 32 x 16: left half red, right half blue with its bottom quarter green.
