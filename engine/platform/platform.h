@@ -94,6 +94,12 @@ void setTimer(Window* window, uintptr_t id, uint32_t intervalMs);
 void killTimer(Window* window, uintptr_t id);
 // Messages of the window procedure's default handling (DefWindowProc).
 intptr_t defaultWindowProc(const Message& message);
+// The engine's window procedure for the messages the system sends to an
+// engine window rather than posting them (activation, system commands, size,
+// focus, ...): each is handed to it at once, and its result is the send's.
+// Posted messages come through peekMessage. SDL sends none.
+using WindowProcedure = intptr_t (*)(const Message& message);
+void setWindowProcedure(WindowProcedure procedure);
 
 // The mouse cursor's display count, as ShowCursor keeps it.
 void showCursor(bool show);

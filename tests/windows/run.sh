@@ -48,6 +48,9 @@ fi
 mkdir -p "$work/panel"
 run panel "$build/panel_host.exe" "$build/vornix.dll"
 
+mkdir -p "$work/messages" && cp "$build/message_plugin.dll" "$work/messages/"
+run messages "$build/message_host.exe" "$build/vornix.dll"
+
 # With a sound device open (wine's ALSA driver on a null device, made by a
 # private HOME's .asoundrc), the process must end as soon as the host lets
 # go, however it does: 60 s without an end is a hang.
