@@ -1,11 +1,14 @@
 // Video files through Video for Windows (AVIFile): the system's own codecs
-// decode the frames, the wanted format asks them for 24-bit bitmaps.
+// decode the frames, the wanted format asks them for 24-bit bitmaps. What
+// comes uncompressed in another layout (8-bit palettes, 16-bit RGB555 and
+// RGB565, 32-bit) is converted here; anything else is refused at the open.
 #include <windows.h>
 #include <vfw.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -51,6 +54,56 @@ size_t paletteEntries(const BITMAPINFOHEADER* h) {
     if (h->biBitCount > 8) return 0;
     const size_t most = size_t(1) << h->biBitCount;
     return h->biClrUsed == 0 || h->biClrUsed > most ? most : size_t(h->biClrUsed);
+}
+
+// Where each colour of a 16- or 32-bit pixel lies. BI_RGB is 5-5-5 for 16
+// bits (RGB555) and 8-8-8 for 32; BI_BITFIELDS gives the masks (RGB565 and
+// others) right after the 40 bytes of the basic header, which is where the
+// larger headers keep them too.
+struct ColourMasks {
+    uint32_t red = 0, green = 0, blue = 0;
+};
+
+std::optional<ColourMasks> colourMasks(const BITMAPINFOHEADER* h) {
+    if (h->biBitCount != 16 && h->biBitCount != 32) return std::nullopt;
+    if (h->biCompression == BI_RGB)
+        return h->biBitCount == 16 ? ColourMasks{0x7C00, 0x03E0, 0x001F} : ColourMasks{0xFF0000, 0x00FF00, 0x0000FF};
+    if (h->biCompression != BI_BITFIELDS) return std::nullopt;
+    ColourMasks m;
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(h) + sizeof(BITMAPINFOHEADER);
+    std::memcpy(&m.red, at, 4);
+    std::memcpy(&m.green, at + 4, 4);
+    std::memcpy(&m.blue, at + 8, 4);
+    if (!m.red || !m.green || !m.blue) return std::nullopt;
+    return m;
+}
+
+// One colour of a pixel, its bits widened to eight by repeating them, so a
+// full 5- or 6-bit value is 255.
+uint8_t channel(uint32_t pixel, uint32_t mask) {
+    int shift = 0;
+    while (!(mask & 1u)) {
+        mask >>= 1;
+        ++shift;
+    }
+    int width = 0;
+    while (width < 32 && (mask >> width & 1u)) ++width;
+    const uint32_t v = (pixel >> shift) & mask;
+    if (width >= 8) return uint8_t(v >> (width - 8));
+    uint32_t out = 0;
+    int have = 0;
+    while (have < 8) {
+        out = out << width | v;
+        have += width;
+    }
+    return uint8_t(out >> (have - 8));
+}
+
+// True when decodeVideoFrame can turn frames of this layout into RGB.
+bool convertible(const BITMAPINFOHEADER* h) {
+    if (h->biSize < sizeof(BITMAPINFOHEADER)) return false;
+    if (h->biBitCount == 8 || h->biBitCount == 24) return h->biCompression == BI_RGB;
+    return colourMasks(h).has_value();
 }
 
 }  // namespace
@@ -102,6 +155,11 @@ VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* erro
     video->frames = AVIStreamGetFrameOpen(video->stream, &wanted);
     if (!video->frames) video->frames = AVIStreamGetFrameOpen(video->stream, nullptr);
     if (!video->frames) return fail(video, error, "no decoder for the video stream");
+    // What the decoder gives must be something the frames can be turned
+    // into RGB from; a video that would only stay black is refused here.
+    const auto* firstFrame = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, video->first));
+    if (!firstFrame || !convertible(firstFrame))
+        return fail(video, error, "the video's frames come in a pixel format that cannot be converted");
 
     const LONG end = AVIStreamSampleToTime(video->stream, video->first + length);
     const LONG start = AVIStreamSampleToTime(video->stream, video->first);
@@ -126,12 +184,15 @@ bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
     if (frame < video->first || frame > video->last) return false;
     // A packed DIB: header, palette, rows padded to four bytes.
     const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, frame));
-    if (!h || h->biSize < sizeof(BITMAPINFOHEADER) || h->biCompression != BI_RGB || h->biWidth != video->width ||
+    if (!h || !convertible(h) || h->biWidth != video->width ||
         (h->biHeight != video->height && h->biHeight != -video->height))
         return false;
     const int bits = h->biBitCount;
-    if (bits != 8 && bits != 24 && bits != 32) return false;
-    const RGBQUAD* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(h) + h->biSize);
+    const std::optional<ColourMasks> masks = colourMasks(h);
+    // The masks of a BI_BITFIELDS bitmap with the basic header follow it.
+    const size_t maskBytes = h->biCompression == BI_BITFIELDS && h->biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
+    const RGBQUAD* palette =
+        reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(h) + h->biSize + maskBytes);
     const size_t colours = paletteEntries(h);
     const uint8_t* bits0 = reinterpret_cast<const uint8_t*>(palette + colours);
     const size_t stride = dibStride(video->width, bits);
@@ -151,11 +212,18 @@ bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
                 dst[x * 3] = palette[index].rgbRed;
                 dst[x * 3 + 1] = palette[index].rgbGreen;
                 dst[x * 3 + 2] = palette[index].rgbBlue;
-            } else {
-                const uint8_t* p = src + x * size_t(bits / 8);  // blue, green, red (, unused)
+            } else if (bits == 24) {
+                const uint8_t* p = src + x * 3;  // blue, green, red
                 dst[x * 3] = p[2];
                 dst[x * 3 + 1] = p[1];
                 dst[x * 3 + 2] = p[0];
+            } else {
+                const uint8_t* p = src + x * size_t(bits / 8);  // a little-endian pixel
+                const uint32_t pixel = bits == 16 ? uint32_t(p[0] | p[1] << 8)
+                                                  : uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+                dst[x * 3] = channel(pixel, masks->red);
+                dst[x * 3 + 1] = channel(pixel, masks->green);
+                dst[x * 3 + 2] = channel(pixel, masks->blue);
             }
         }
     }
