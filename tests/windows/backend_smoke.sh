@@ -30,6 +30,7 @@ ffmpeg -loglevel error -f lavfi \
   -i 'color=c=red:s=32x16:r=10:d=1,drawbox=x=0:y=8:w=32:h=8:color=blue:t=fill,drawbox=x=16:y=0:w=16:h=8:color=lime:t=fill' \
   -c:v rawvideo -pix_fmt bgr24 "$work/bands.avi"
 ffmpeg -loglevel error -i "$work/bands.avi" -c:v rawvideo -pix_fmt rgb555le "$work/bands555.avi"
+perl "$root/tests/windows/avi_rgb565.pl" "$work/bands555.avi" "$work/bands565.avi"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Outline fonts need a display: run under scripts/with-display.sh for them.

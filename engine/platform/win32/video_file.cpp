@@ -1,7 +1,8 @@
 // Video files through Video for Windows (AVIFile): the system's own codecs
 // decode the frames, the wanted format asks them for 24-bit bitmaps. What
-// comes uncompressed in another layout (8-bit palettes, 16-bit RGB555 and
-// RGB565, 32-bit) is converted here; anything else is refused at the open.
+// comes in another layout (8-bit palettes; 16-bit RGB555 and RGB565 and
+// 32-bit, read as stored) is converted here; anything else is refused at
+// the open.
 #include <windows.h>
 #include <vfw.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -21,6 +23,11 @@ struct VideoFile {
     int width = 0, height = 0;
     LONG first = 0;  // the stream's first and last frame numbers
     LONG last = 0;
+    // Uncompressed 16- and 32-bit frames are read as stored, with the
+    // stream's format (header and colour masks): not all systems' frame
+    // readers keep the masks (wine's turns RGB565 into noise).
+    std::vector<uint8_t> storedFormat;
+    std::vector<uint8_t> storedFrame;
 };
 
 namespace {
@@ -124,13 +131,11 @@ VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* erro
     if (AVIStreamFormatSize(video->stream, AVIStreamStart(video->stream), &formatBytes) != AVIERR_OK ||
         formatBytes < LONG(sizeof(BITMAPINFOHEADER)))
         return fail(video, error, "the video stream has no picture format");
-    void* format = std::calloc(1, size_t(formatBytes));
-    if (!format) return fail(video, error, "out of memory");
-    const bool read = AVIStreamReadFormat(video->stream, AVIStreamStart(video->stream), format, &formatBytes) ==
-                      AVIERR_OK;
+    std::vector<uint8_t> format(static_cast<size_t>(formatBytes));
+    const bool read =
+        AVIStreamReadFormat(video->stream, AVIStreamStart(video->stream), format.data(), &formatBytes) == AVIERR_OK;
     BITMAPINFOHEADER header;
-    std::memcpy(&header, format, sizeof header);
-    std::free(format);
+    std::memcpy(&header, format.data(), sizeof header);
     if (!read) return fail(video, error, "the video stream has no picture format");
     video->width = int(header.biWidth);
     video->height = int(header.biHeight < 0 ? -int64_t(header.biHeight) : int64_t(header.biHeight));
@@ -142,8 +147,18 @@ VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* erro
     if (length <= 0) return fail(video, error, "the video stream has no frames");
     video->last = video->first + length - 1;
 
-    // Ask the decompressor for 24-bit bottom-up bitmaps; a codec that cannot
-    // give them gives its own choice, which decodeVideoFrame converts.
+    // 16- and 32-bit uncompressed frames are read as stored and converted
+    // here, by the masks of the stream's format (which must hold them).
+    if ((header.biBitCount == 16 || header.biBitCount == 32) &&
+        (header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS)) {
+        const size_t masksEnd = sizeof(BITMAPINFOHEADER) + (header.biCompression == BI_BITFIELDS ? 12 : 0);
+        if (header.biSize < sizeof(BITMAPINFOHEADER) || format.size() < masksEnd ||
+            !convertible(reinterpret_cast<const BITMAPINFOHEADER*>(format.data())))
+            return fail(video, error, "the video's frames come in a pixel format that cannot be converted");
+        video->storedFormat = std::move(format);
+    }
+    // For the rest ask the decompressor for 24-bit bottom-up bitmaps; a codec
+    // that cannot give them gives its own choice, which decodeVideoFrame converts.
     BITMAPINFOHEADER wanted{};
     wanted.biSize = sizeof wanted;
     wanted.biWidth = video->width;
@@ -152,14 +167,16 @@ VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* erro
     wanted.biBitCount = 24;
     wanted.biCompression = BI_RGB;
     wanted.biSizeImage = DWORD(dibStride(video->width, 24) * size_t(video->height));
-    video->frames = AVIStreamGetFrameOpen(video->stream, &wanted);
-    if (!video->frames) video->frames = AVIStreamGetFrameOpen(video->stream, nullptr);
-    if (!video->frames) return fail(video, error, "no decoder for the video stream");
-    // What the decoder gives must be something the frames can be turned
-    // into RGB from; a video that would only stay black is refused here.
-    const auto* firstFrame = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, video->first));
-    if (!firstFrame || !convertible(firstFrame))
-        return fail(video, error, "the video's frames come in a pixel format that cannot be converted");
+    if (video->storedFormat.empty()) {
+        video->frames = AVIStreamGetFrameOpen(video->stream, &wanted);
+        if (!video->frames) video->frames = AVIStreamGetFrameOpen(video->stream, nullptr);
+        if (!video->frames) return fail(video, error, "no decoder for the video stream");
+        // What the decoder gives must be something the frames can be turned
+        // into RGB from; a video that would only stay black is refused here.
+        const auto* firstFrame = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, video->first));
+        if (!firstFrame || !convertible(firstFrame))
+            return fail(video, error, "the video's frames come in a pixel format that cannot be converted");
+    }
 
     const LONG end = AVIStreamSampleToTime(video->stream, video->first + length);
     const LONG start = AVIStreamSampleToTime(video->stream, video->first);
@@ -182,8 +199,22 @@ int32_t videoFrameAt(VideoFile* video, uint32_t ms) {
 
 bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
     if (frame < video->first || frame > video->last) return false;
-    // A packed DIB: header, palette, rows padded to four bytes.
-    const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, frame));
+    // A packed DIB: header, palette, rows padded to four bytes; or a stored
+    // frame's rows beside the stream's format.
+    const BITMAPINFOHEADER* h = nullptr;
+    const uint8_t* bits0 = nullptr;
+    if (!video->storedFormat.empty()) {
+        h = reinterpret_cast<const BITMAPINFOHEADER*>(video->storedFormat.data());
+        const size_t bytes = dibStride(video->width, h->biBitCount) * size_t(video->height);
+        video->storedFrame.resize(bytes);
+        LONG got = 0;
+        if (AVIStreamRead(video->stream, frame, 1, video->storedFrame.data(), LONG(bytes), &got, nullptr) != AVIERR_OK ||
+            size_t(got) < bytes)
+            return false;
+        bits0 = video->storedFrame.data();
+    } else {
+        h = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, frame));
+    }
     if (!h || !convertible(h) || h->biWidth != video->width ||
         (h->biHeight != video->height && h->biHeight != -video->height))
         return false;
@@ -194,7 +225,7 @@ bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
     const RGBQUAD* palette =
         reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(h) + h->biSize + maskBytes);
     const size_t colours = paletteEntries(h);
-    const uint8_t* bits0 = reinterpret_cast<const uint8_t*>(palette + colours);
+    if (!bits0) bits0 = reinterpret_cast<const uint8_t*>(palette + colours);
     const size_t stride = dibStride(video->width, bits);
     const bool topDown = h->biHeight < 0;
     const size_t w = size_t(video->width);
