@@ -215,6 +215,9 @@ bool startupSteps(StartupInputs in, LateFailure* late) {
 
     platform::PixelFormat pixelFormat = pixelFormatFor(in.pixelDepth);
     platform::WindowError windowError = platform::WindowError::NoError;
+    // Messages the system sends to the window reach the engine's procedure
+    // at once, as posted ones reach it from the loop.
+    platform::setWindowProcedure(windowProc);
     if (!run.panelMode) {
         if (in.fullscreen && !platform::changeDisplayMode({in.resX, in.resY, in.pixelDepth, in.frequency})) {
             boxThenLog("Unable to switch to fullscreen!", "Error");
