@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place: the library with its headers, the
-# tools, the API list and the Python binding, a pkg-config file and a CMake
+# tools, the API list, the Python binding and the Pascal unit, a pkg-config file and a CMake
 # package configuration (imported target Vornix::vornix); and the Debian
 # package CPack makes of the same tree.
 include(GNUInstallDirs)
@@ -21,6 +21,7 @@ foreach(tool fontmaker obj2kmd qpk vxnet)
 endforeach()
 install(FILES ${VX_API_JSON} DESTINATION ${CMAKE_INSTALL_DATADIR}/vornix)
 install(FILES ${VX_PYTHON_BINDING} DESTINATION ${VX_INSTALL_PYTHONDIR})
+install(FILES ${VX_PASCAL_UNIT} DESTINATION ${CMAKE_INSTALL_DATADIR}/vornix/pascal)
 
 # pkg-config: the prefix is found from the .pc file's own folder, so the tree
 # works wherever it is installed (cmake --install --prefix, DESTDIR, a package).

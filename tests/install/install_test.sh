@@ -23,7 +23,7 @@ lib=$(find "$prefix" -name libvornix.so -type f)
 [ -n "$lib" ] || fail "no libvornix.so installed"
 libdir=$(dirname "$lib")
 for f in include/vornix.h bin/fontmaker bin/obj2kmd bin/qpk bin/vxnet share/vornix/vornix_api.json \
-    lib/python3/dist-packages/vornix.py; do
+    lib/python3/dist-packages/vornix.py share/vornix/pascal/vornix.pas; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 for f in pkgconfig/vornix.pc cmake/Vornix/VornixConfig.cmake cmake/Vornix/VornixConfigVersion.cmake; do
