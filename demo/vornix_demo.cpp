@@ -334,10 +334,22 @@ void VX_CALL onQuit() {
     if (viewFile.empty()) demo_network::quit();
 }
 
+// Without --library: the library beside the program (a build tree, an
+// unpacked archive), else the installed one by its soname.
+std::string defaultLibrary() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = self.parent_path() / "libvornix.so";
+        if (std::filesystem::exists(beside, error)) return beside.string();
+    }
+    return VX_SONAME;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string library = "libvornix.so";
+    std::string library = defaultLibrary();
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--library") && i + 1 < argc) library = argv[++i];
         else if (!std::strcmp(argv[i], "--data") && i + 1 < argc) dataDir = argv[++i];

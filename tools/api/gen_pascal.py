@@ -7,7 +7,9 @@ export to a procedure variable of the same name; one source serves Linux
 header's layout ({$packrecords c}, packed where the header packs them),
 8-bit booleans are the byte-sized TVxBool and strings PAnsiChar.
 
-Usage: gen_pascal.py API.json OUTPUT.pas
+Usage: gen_pascal.py API.json OUTPUT.pas [--soname NAME]
+  --soname: the library's file name on Linux (default libvornix.so); when it
+  is another, the unit falls back to libvornix.so.
 """
 
 import argparse
@@ -107,7 +109,7 @@ PRELUDE = """\
 //
 //  Every export is a procedure variable of this unit with the same name and the
 //  header's types; the unit's initialization loads the library by name
-//  (libvornix.so on Linux, vornix.dll on Windows; the environment variable
+//  ({soname} on Linux, vornix.dll on Windows; the environment variable
 //  VORNIX_LIBRARY names another file) and binds them all. When the library or
 //  one of its exports is missing, the program stops with a line on standard
 //  error saying which. Compile with -dVORNIX_MANUAL_LOAD to call LoadVornix
@@ -147,7 +149,7 @@ const
 {{$IFDEF WINDOWS}}
   VornixLibraryName = 'vornix.dll';
 {{$ELSE}}
-  VornixLibraryName = 'libvornix.so';
+  VornixLibraryName = '{soname}';
 {{$ENDIF}}
 """
 
@@ -186,7 +188,15 @@ begin
   if VornixLibrary = NilHandle then
   begin
     VornixLoadError := 'vornix: cannot load ' + Name + ': ' + GetLoadErrorStr;
-    Exit(False);
+{$IFNDEF WINDOWS}
+    { A program may carry the library under its unversioned name. }
+    if (FileName = '') and (VornixLibraryName <> 'libvornix.so') then
+      VornixLibrary := LoadLibrary('libvornix.so');
+{$ENDIF}
+    if VornixLibrary = NilHandle then
+      Exit(False);
+    VornixLoadError := '';
+    Name := 'libvornix.so';
   end;
   Result := True;
 """
@@ -219,9 +229,9 @@ def signature(ty, args, result):
     return (f"function{params}: {res}" if res else f"procedure{params}") + "; vxcall"
 
 
-def generate(api):
+def generate(api, soname="libvornix.so"):
     ty = Types(api)
-    out = [PRELUDE.format(version=api.get("version", ""))]
+    out = [PRELUDE.format(version=api.get("version", ""), soname=soname)]
     for g in api["constant_groups"]:
         if g.get("description"):
             out.append(f"  {comment(g['description'])}")
@@ -266,10 +276,11 @@ def main(argv=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("api")
     ap.add_argument("output")
+    ap.add_argument("--soname", default="libvornix.so")
     args = ap.parse_args(argv)
     with open(args.api, encoding="utf-8") as f:
         api = json.load(f)
-    text = generate(api)
+    text = generate(api, args.soname)
     out_dir = os.path.dirname(os.path.abspath(args.output))
     os.makedirs(out_dir, exist_ok=True)
     fd, tmp = tempfile.mkstemp(dir=out_dir, prefix=".vornix_pas.")

@@ -7,10 +7,12 @@ module function of the same name with its argument and result types set.
 Strings are bytes in the engine's code page; str arguments are encoded on the
 way in, and encode()/decode() convert explicitly.
 
-Usage: gen_python.py API.json OUTPUT.py [--library-dir REL]...
+Usage: gen_python.py API.json OUTPUT.py [--library-dir REL]... [--library-name NAME]...
   --library-dir: a folder, relative to the installed module, to look for
-  libvornix.so in (tried in order, after $VORNIX_LIBRARY and before the
+  the library in (tried in order, after $VORNIX_LIBRARY and before the
   system's library search).
+  --library-name: a file name of the library on Linux, tried in order in each
+  folder and then on the system's search path (default: libvornix.so).
 """
 
 import argparse
@@ -116,7 +118,7 @@ VERSION = {version!r}
 _WIN32 = sys.platform == "win32" and ctypes.sizeof(ctypes.c_void_p) == 4
 # Exports and callbacks use the standard calling convention on 32-bit Windows.
 _FUNCTYPE = ctypes.WINFUNCTYPE if _WIN32 else ctypes.CFUNCTYPE
-_LIBRARY_NAME = "vornix.dll" if sys.platform == "win32" else "libvornix.so"
+_LIBRARY_NAMES = ["vornix.dll"] if sys.platform == "win32" else {library_names!r}
 _LIBRARY_DIRS = {library_dirs!r}
 
 
@@ -160,11 +162,12 @@ def _find_library():
         return ctypes.CDLL(explicit) if not _WIN32 else ctypes.WinDLL(explicit), explicit
     here = os.path.dirname(os.path.abspath(__file__))
     for rel in _LIBRARY_DIRS:
-        path = os.path.normpath(os.path.join(here, rel, _LIBRARY_NAME))
-        tried.append(path)
-        if os.path.exists(path):
-            return (ctypes.WinDLL(path) if _WIN32 else ctypes.CDLL(path)), path
-    found = ctypes.util.find_library("vornix") or _LIBRARY_NAME
+        for name in _LIBRARY_NAMES:
+            path = os.path.normpath(os.path.join(here, rel, name))
+            tried.append(path)
+            if os.path.exists(path):
+                return (ctypes.WinDLL(path) if _WIN32 else ctypes.CDLL(path)), path
+    found = ctypes.util.find_library("vornix") or _LIBRARY_NAMES[0]
     try:
         return (ctypes.WinDLL(found) if _WIN32 else ctypes.CDLL(found)), found
     except OSError as e:
@@ -199,9 +202,10 @@ def _bind(name, restype, argtypes):
 '''
 
 
-def generate(api, library_dirs):
+def generate(api, library_dirs, library_names=("libvornix.so",)):
     ty = Types(api)
-    out = [PRELUDE.format(version=api.get("version", ""), library_dirs=library_dirs)]
+    out = [PRELUDE.format(version=api.get("version", ""), library_dirs=library_dirs,
+                          library_names=list(library_names))]
     out.append("# ---- Constants\n")
     for g in api["constant_groups"]:
         if g.get("description"):
@@ -260,10 +264,11 @@ def main(argv=None):
     ap.add_argument("api")
     ap.add_argument("output")
     ap.add_argument("--library-dir", action="append", default=[])
+    ap.add_argument("--library-name", action="append", default=[])
     args = ap.parse_args(argv)
     with open(args.api, encoding="utf-8") as f:
         api = json.load(f)
-    text = generate(api, args.library_dir)
+    text = generate(api, args.library_dir, args.library_name or ["libvornix.so"])
     out_dir = os.path.dirname(os.path.abspath(args.output))
     os.makedirs(out_dir, exist_ok=True)
     fd, tmp = tempfile.mkstemp(dir=out_dir, prefix=".vornix_py.")
