@@ -613,7 +613,8 @@ TEST_F(RenderTargetTest, DepthPassRestoresTheWindowsProjectionInAWindowThatIsNot
         bool useFbo;
     };
     for (const Case& c : {Case{256, 128, true}, Case{256, 128, false}, Case{100, 240, true}}) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.useFbo ? ", frame buffer" : ", copy"));
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.useFbo ? ", frame buffer" : ", copy"));
         s.useFBO = c.useFbo;
         vx::updateRenderRect(c.width, c.height);
         StartRenderToTexture(map);
