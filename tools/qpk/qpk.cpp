@@ -9,7 +9,9 @@
 //
 // It writes the format the engine reads; files are written whole or not at all.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "entry_names.h"
 #include "platform/platform.h"
 #include "resources/qpk_format.h"
 
 namespace fs = std::filesystem;
 namespace qpk = vx::qpk;
+using vx::qpktool::fromEngineCodePage;
 
 namespace {
 
@@ -39,6 +43,16 @@ std::optional<std::string> readWhole(const fs::path& path) {
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     if (in.bad()) return std::nullopt;
     return bytes;
+}
+
+// Writes a file whole; on failure says why, in the system's words.
+bool writeWhole(const std::string& path, const std::string& bytes) {
+    errno = 0;
+    if (vx::platform::writeFileAtomically(path, bytes)) return true;
+    const int reason = errno;
+    std::cerr << "qpk: cannot write " << path << ": " << (reason ? std::strerror(reason) : "the write did not complete")
+              << "\n";
+    return false;
 }
 
 struct Package {
@@ -79,11 +93,17 @@ int create(const std::string& output, const std::vector<std::string>& inputs) {
             std::cerr << "qpk: cannot read " << file << "\n";
             return false;
         }
-        if (name.size() > qpk::kMaxNameLength) {
+        std::optional<std::string> stored = vx::qpktool::toEngineCodePage(name);
+        if (!stored) {
+            std::cerr << "qpk: the name " << name << " has characters the engine's code page cannot hold"
+                         " (VORNIX_CODEPAGE chooses it)\n";
+            return false;
+        }
+        if (stored->size() > qpk::kMaxNameLength) {
             std::cerr << "qpk: the name " << name << " is longer than " << qpk::kMaxNameLength << " bytes\n";
             return false;
         }
-        entries.push_back({name, std::move(*data)});
+        entries.push_back({std::move(*stored), std::move(*data)});
         return true;
     };
     for (const std::string& input : inputs) {
@@ -107,10 +127,7 @@ int create(const std::string& output, const std::vector<std::string>& inputs) {
         std::cerr << "qpk: too many entries or too much data for one package\n";
         return 1;
     }
-    if (!vx::platform::writeFileAtomically(output, *bytes)) {
-        std::cerr << "qpk: cannot write " << output << "\n";
-        return 1;
-    }
+    if (!writeWhole(output, *bytes)) return 1;
     std::cout << "qpk: " << entries.size() << " entries, " << bytes->size() << " bytes in " << output << "\n";
     return 0;
 }
@@ -120,7 +137,8 @@ int list(const std::string& path) {
     if (!p) return 1;
     std::printf("%-60s %10s %10s %10s\n", "name", "stored", "unpacked", "offset");
     for (const qpk::Entry& e : p->directory.entries())
-        std::printf("%-60s %10d %10d %10d\n", e.name.c_str(), e.storedSize, e.unpackedSize, e.dataOffset);
+        std::printf("%-60s %10d %10d %10d\n", fromEngineCodePage(e.name).c_str(), e.storedSize, e.unpackedSize,
+                    e.dataOffset);
     return 0;
 }
 
@@ -130,10 +148,10 @@ int verify(const std::string& path) {
     int bad = 0;
     for (const qpk::Entry& e : p->directory.entries()) {
         if (!qpk::entryFits(e, p->bytes.size())) {
-            std::cerr << "qpk: " << e.name << ": data lies outside the file\n";
+            std::cerr << "qpk: " << fromEngineCodePage(e.name) << ": data lies outside the file\n";
             ++bad;
         } else if (!qpk::verifyEntry(storedBytes(*p, e), e.unpackedSize)) {
-            std::cerr << "qpk: " << e.name << ": does not inflate to " << e.unpackedSize << " bytes\n";
+            std::cerr << "qpk: " << fromEngineCodePage(e.name) << ": does not inflate to " << e.unpackedSize << " bytes\n";
             ++bad;
         }
     }
@@ -143,11 +161,22 @@ int verify(const std::string& path) {
 }
 
 // Where an entry goes under `dir`; nothing for names that would leave it.
-std::optional<fs::path> outputPath(const fs::path& dir, std::string name) {
+std::optional<fs::path> outputPath(const fs::path& dir, const std::string& stored) {
+    std::string name = fromEngineCodePage(stored);
     std::replace(name.begin(), name.end(), '\\', '/');
     const fs::path relative = fs::path(name).lexically_normal();
     if (name.empty() || relative.is_absolute() || relative.empty() || *relative.begin() == "..") return std::nullopt;
     return dir / relative;
+}
+
+// The entry a name from the command line means: in the engine's code page as
+// the format stores names, else as typed (packages written before names were
+// stored in the code page hold UTF-8).
+const qpk::Entry* findEntry(const Package& p, const std::string& typed) {
+    const std::string name = vx::qpktool::entryNameFromCommandLine(typed);
+    std::optional<std::string> stored = vx::qpktool::toEngineCodePage(name);
+    const qpk::Entry* e = stored ? p.directory.find(*stored) : nullptr;
+    return e ? e : p.directory.find(name);
 }
 
 int extract(const std::string& path, const std::optional<std::string>& entryName, const fs::path& dir) {
@@ -155,9 +184,15 @@ int extract(const std::string& path, const std::optional<std::string>& entryName
     if (!p) return 1;
     std::vector<const qpk::Entry*> wanted;
     if (entryName) {
-        const qpk::Entry* e = p->directory.find(*entryName);
+        const qpk::Entry* e = findEntry(*p, *entryName);
         if (!e) {
-            std::cerr << "qpk: no entry " << *entryName << " in " << path << "\n";
+            std::cerr << "qpk: no entry " << *entryName << " in " << path;
+            std::vector<std::string> names;
+            for (const qpk::Entry& entry : p->directory.entries()) names.push_back(fromEngineCodePage(entry.name));
+            if (std::optional<std::string> near = vx::qpktool::nearestName(
+                    vx::qpktool::entryNameFromCommandLine(*entryName), names))
+                std::cerr << "; did you mean " << *near << "?";
+            std::cerr << "\n";
             return 1;
         }
         wanted.push_back(e);
@@ -167,17 +202,24 @@ int extract(const std::string& path, const std::optional<std::string>& entryName
     }
     int failures = 0;
     for (const qpk::Entry* e : wanted) {
+        const std::string shown = fromEngineCodePage(e->name);
         std::optional<fs::path> out = outputPath(dir, e->name);
         std::optional<std::vector<uint8_t>> data;
         if (!out) {
-            std::cerr << "qpk: " << e->name << ": not a name to write a file under\n";
+            std::cerr << "qpk: " << shown << ": not a name to write a file under\n";
         } else if (!qpk::entryFits(*e, p->bytes.size()) || !(data = qpk::inflateEntry(storedBytes(*p, *e), e->unpackedSize))) {
-            std::cerr << "qpk: " << e->name << ": corrupt entry\n";
+            std::cerr << "qpk: " << shown << ": corrupt entry\n";
         } else {
+            // A folder or file that cannot be written stops the run: every
+            // later entry would fail for the same reason.
             std::error_code ec;
             fs::create_directories(out->parent_path(), ec);
-            if (vx::platform::writeFileAtomically(out->string(), std::string(data->begin(), data->end()))) continue;
-            std::cerr << "qpk: cannot write " << out->string() << "\n";
+            if (ec) {
+                std::cerr << "qpk: cannot make the folder " << out->parent_path().string() << ": " << ec.message() << "\n";
+                return 1;
+            }
+            if (!writeWhole(out->string(), std::string(data->begin(), data->end()))) return 1;
+            continue;
         }
         ++failures;
     }
