@@ -30,7 +30,10 @@ for f in pkgconfig/vornix.pc cmake/Vornix/VornixConfig.cmake cmake/Vornix/Vornix
   [ -e "$libdir/$f" ] || fail "$f not installed next to the library"
 done
 cmp -s "$prefix/share/vornix/vornix_api.json" "$build/vornix_api.json" || fail "installed API list differs"
-[[ $("$prefix/bin/qpk" 2>&1 || true) == *"usage: qpk"* ]] || fail "installed qpk does not run"
+[[ $("$prefix/bin/qpk" --version) == "qpk "* ]] || fail "installed qpk does not run"
+for tool in fontmaker obj2kmd qpk vxnet; do
+  grep -q '^\.TH' "$prefix/share/man/man1/$tool.1" || fail "no manual page for $tool"
+done
 
 run_host() {  # folder, command...
   local dir=$1

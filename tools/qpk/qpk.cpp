@@ -1,12 +1,4 @@
-// qpk: the package tool for people who prepare data.
-//
-//   qpk create PACKAGE (FILE | FOLDER)...   pack files; a folder adds every file in it,
-//                                           named by its path inside the folder with
-//                                           backslashes (textures\wall.bmp)
-//   qpk list PACKAGE                        name, stored and unpacked size, offset
-//   qpk verify PACKAGE                      checks every entry inflates to its size
-//   qpk extract PACKAGE [ENTRY] [-o DIR]    one entry, or all of them, into DIR
-//
+// qpk: the package tool for people who prepare data (qpk --help says how).
 // It writes the format the engine reads; files are written whole or not at all.
 #include <algorithm>
 #include <cerrno>
@@ -29,11 +21,51 @@ using vx::qpktool::fromEngineCodePage;
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: qpk create PACKAGE (FILE | FOLDER)...\n"
-                 "       qpk list PACKAGE\n"
-                 "       qpk verify PACKAGE\n"
-                 "       qpk extract PACKAGE [ENTRY] [-o DIR]\n";
+const char* kHelp = R"(Usage: qpk COMMAND PACKAGE [ARGUMENTS]
+
+Builds, lists, verifies and extracts QPK packages, the archives the Vornix
+engine loads textures, sounds and models from. Each entry is stored
+zlib-compressed under a name of at most 60 bytes in the engine's 8-bit code
+page (VORNIX_CODEPAGE, Windows-1251 by default), with backslashes between
+folders; a name the code page cannot hold is refused. A package holds at
+most 65535 entries and 2 GiB.
+
+Commands:
+  create PACKAGE (FILE | FOLDER)...  pack files: a file is named by its
+                                     file name, a folder adds every file
+                                     below it, named by its path inside the
+                                     folder (textures\wall.bmp); the
+                                     package is written whole or not at all
+  list PACKAGE                       every entry: name, stored and unpacked
+                                     size, offset
+  verify PACKAGE                     check that every entry inflates to its
+                                     size; exit 1 when one does not
+  extract PACKAGE [ENTRY] [-o DIR]   one entry, or every entry, into DIR
+                                     (default the current folder), making
+                                     the folders of its name; ENTRY is
+                                     matched ignoring the case of ASCII
+                                     letters, "/" may stand for "\", and a
+                                     name that matches nothing gets the
+                                     nearest entry suggested
+
+Options:
+  -o DIR          extract: the folder to write into
+  -h, --help      this text
+  --version       the version of qpk
+
+Examples:
+  qpk create textures.qpk data/textures sky.jpg
+
+  qpk list textures.qpk
+
+  qpk extract textures.qpk textures/wall.bmp -o out
+
+Exit status: 0 on success; 1 when a file cannot be read or written, the
+package is damaged or an entry is missing; 2 on a wrong command line.
+)";
+
+int usage(const std::string& what) {
+    std::cerr << "qpk: " << what << " (see qpk --help)\n";
     return 2;
 }
 
@@ -230,23 +262,43 @@ int extract(const std::string& path, const std::optional<std::string>& entryName
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() < 2) return usage();
-    const std::string command = args[0], package = args[1];
-    if (command == "create" && args.size() >= 3) return create(package, {args.begin() + 2, args.end()});
-    if (command == "list" && args.size() == 2) return list(package);
-    if (command == "verify" && args.size() == 2) return verify(package);
-    if (command == "extract") {
-        std::optional<std::string> entry;
-        fs::path dir = ".";
-        for (size_t i = 2; i < args.size(); ++i) {
-            if (args[i] == "-o" && i + 1 < args.size())
-                dir = args[++i];
-            else if (!entry)
-                entry = args[i];
-            else
-                return usage();
+    for (const std::string& a : args) {
+        if (a == "-h" || a == "--help") {
+            std::cout << kHelp;
+            return 0;
         }
-        return extract(package, entry, dir);
+        if (a == "--version") {
+            std::cout << "qpk " VX_PROJECT_VERSION "\n";
+            return 0;
+        }
     }
-    return usage();
+    if (args.empty()) return usage("no command given");
+    const std::string command = args[0];
+    if (command != "create" && command != "list" && command != "verify" && command != "extract")
+        return usage("unknown command " + command);
+    if (args.size() < 2) return usage(command + " needs a PACKAGE");
+    const std::string package = args[1];
+    if (command == "create") {
+        if (args.size() < 3) return usage("create needs at least one FILE or FOLDER to pack");
+        return create(package, {args.begin() + 2, args.end()});
+    }
+    if (command == "list" || command == "verify") {
+        if (args.size() > 2) return usage(command + " takes only a PACKAGE, not " + args[2]);
+        return command == "list" ? list(package) : verify(package);
+    }
+    std::optional<std::string> entry;
+    fs::path dir = ".";
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 >= args.size()) return usage("-o needs a folder");
+            dir = args[++i];
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return usage("unknown option " + args[i]);
+        } else if (!entry) {
+            entry = args[i];
+        } else {
+            return usage("extract takes one ENTRY; " + args[i] + " is a second");
+        }
+    }
+    return extract(package, entry, dir);
 }
