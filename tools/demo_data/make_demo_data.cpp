@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -255,8 +255,8 @@ bool writeFont(const std::string& dir, const std::string& name, int size) {
 const char* kHelp = R"(Usage: make_demo_data OUTDIR
 
 Writes the sample data of the Vornix demo (vornix_demo --data OUTDIR) into
-OUTDIR, making the folder when it is missing; each file is written whole or
-not at all, with the project's own tools:
+the folder OUTDIR, which must exist; each file is written whole or not at
+all, with the project's own tools:
   textures          checker.bmp rails.bmp sky.jpg sign.tga mask.bmp
                     wood.bmp, also together in demo_textures.qpk
   sounds            demo_sounds.qpk with the horn; music.wav, the tune
@@ -298,26 +298,24 @@ int main(int argc, char** argv) {
             std::cout << "make_demo_data " VX_PROJECT_VERSION "\n";
             return 0;
         }
-        if (a.size() > 1 && a[0] == '-') return usage("unknown option " + a);
+        // Only "--" marks an option: a folder may well be named "-data".
+        if (a.rfind("--", 0) == 0) return usage("unknown option " + a);
         dirs.push_back(a);
     }
     if (dirs.size() != 1)
         return usage(dirs.empty() ? "no OUTDIR given" : "one OUTDIR only; " + dirs[1] + " is one too many");
     const std::string dir = dirs[0];
-    std::error_code made;
-    std::filesystem::create_directories(dir, made);
-    if (made) {
-        std::cerr << "make_demo_data: cannot make the folder " << dir << ": " << made.message() << "\n";
-        return 1;
-    }
     const std::vector<vx::qpk::NewEntry> entries = {
         {"checker.bmp", checkerBmp()}, {"rails.bmp", railsBmp()}, {"sky.jpg", skyJpg()},
         {"sign.tga", signTga()},       {"mask.bmp", maskBmp()},
         {"wood.bmp", vx::demo::woodBmp()},
     };
     for (const auto& e : entries) {
+        errno = 0;
         if (!vx::platform::writeFileAtomically(dir + "/" + e.name, e.data)) {
-            std::cerr << "make_demo_data: cannot write " << dir << "/" << e.name << "\n";
+            const int reason = errno;
+            std::cerr << "make_demo_data: cannot write " << dir << "/" << e.name
+                      << (reason ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
             return 1;
         }
     }
