@@ -22,7 +22,7 @@ cmp -s "$work/readme_host.c" "$src/docs/examples/host.c" ||
 lib=$(find "$prefix" -name libvornix.so -type f)
 [ -n "$lib" ] || fail "no libvornix.so installed"
 libdir=$(dirname "$lib")
-for f in include/vornix.h bin/fontmaker bin/obj2kmd bin/qpk bin/vxnet share/vornix/vornix_api.json \
+for f in include/vornix.h bin/fontmaker bin/obj2kmd bin/qpk bin/vxnet bin/vornix-view share/vornix/vornix_api.json \
     lib/python3/dist-packages/vornix.py; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
@@ -31,7 +31,7 @@ for f in pkgconfig/vornix.pc cmake/Vornix/VornixConfig.cmake cmake/Vornix/Vornix
 done
 cmp -s "$prefix/share/vornix/vornix_api.json" "$build/vornix_api.json" || fail "installed API list differs"
 [[ $("$prefix/bin/qpk" --version) == "qpk "* ]] || fail "installed qpk does not run"
-for tool in fontmaker obj2kmd qpk vxnet; do
+for tool in fontmaker obj2kmd qpk vxnet vornix-view; do
   grep -q '^\.TH' "$prefix/share/man/man1/$tool.1" || fail "no manual page for $tool"
 done
 

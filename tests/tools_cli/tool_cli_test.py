@@ -52,6 +52,18 @@ WRONG = {
         (["listen", "--loud"], "vxnet: unknown option --loud"),
         (["shout"], "vxnet: unknown command shout"),
     ],
+    "vornix-view": [
+        ([], "vornix-view: no FILE.kmd or SCENE given"),
+        (["a.kmd", "b.kmd"], "vornix-view: one FILE only; b.kmd is one too many"),
+        (["--size", "100x100", "a.kmd"], "vornix-view: --size needs WIDTHxHEIGHT from 160x120 to 4096x4096, not 100x100"),
+        (["--size", "800", "a.kmd"], "vornix-view: --size needs WIDTHxHEIGHT from 160x120 to 4096x4096, not 800"),
+        (["--frames", "0", "a.kmd"], "vornix-view: --frames needs a whole number from 1 to 100000, not 0"),
+        (["--frame", "x", "a.kmd"], "vornix-view: --frame needs a whole number from 1 to 100000, not x"),
+        (["--models", "m", "a.kmd"], "vornix-view: --models is for a scene; a.kmd is a model"),
+        (["--screenshot", "d", "a.kmd"], "vornix-view: --screenshot needs --frames"),
+        (["a.kmd", "--textures"], "vornix-view: --textures needs a value"),
+        (["--wire", "a.kmd"], "vornix-view: unknown option --wire"),
+    ],
     "make_demo_data": [
         ([], "make_demo_data: no OUTDIR given"),
         (["--outdir", "x"], "make_demo_data: unknown option --outdir"),
