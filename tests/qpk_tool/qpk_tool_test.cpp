@@ -32,6 +32,10 @@ ToolRun qpk(const std::string& args) {
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
     const int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The loader's complaint about a preloaded library of the other word
+    // size (the sanitizer runs preload Mesa) is not the tool's output.
+    for (size_t at; (at = r.output.find("ERROR: ld.so: ")) != std::string::npos;)
+        r.output.erase(at, r.output.find('\n', at) - at + 1);
     return r;
 }
 

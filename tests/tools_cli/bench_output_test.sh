@@ -34,7 +34,10 @@ bench_stand_in: Memory per model / its arrays: 1.040 (target <= 1.3)"
 $out
 instead of:
 $want"
-[ ! -s "$work/err" ] || fail "said on standard error: $(cat "$work/err")"
+# (The loader's complaint about a preloaded library of the other word size,
+# in the sanitizer runs, is not the script's.)
+noise='^ERROR: ld\.so: '
+! grep -v "$noise" "$work/err" >/dev/null || fail "said on standard error: $(cat "$work/err")"
 
 # A benchmark that fails, or prints no ratio, is not passed over in silence.
 printf '#!/usr/bin/env bash\necho "bench_broken: no OpenGL context" >&2\nexit 1\n' >"$work/bench_broken"
@@ -42,7 +45,7 @@ chmod +x "$work/bench_broken"
 if bash "$src/scripts/bench.sh" --no-build "$work/bench_broken" >"$work/out" 2>"$work/err"; then
   fail "a failing benchmark gave exit 0"
 fi
-[ ! -s "$work/out" ] || fail "a failing benchmark printed: $(cat "$work/out")"
+! grep -v "$noise" "$work/out" >/dev/null || fail "a failing benchmark printed: $(cat "$work/out")"
 grep -q "bench.sh: bench_broken failed (exit 1)" "$work/err" || fail "no word of the failure: $(cat "$work/err")"
 grep -q "bench_broken: no OpenGL context" "$work/err" || fail "the benchmark's own reason is lost"
 echo "bench output test: ok"

@@ -15,6 +15,12 @@ import subprocess
 import sys
 import tempfile
 
+
+def without_loader_noise(text):
+    """The loader's complaint about a preloaded library of the other word size
+    (the sanitizer runs preload Mesa) is not the program's output."""
+    return "".join(l for l in text.splitlines(True) if not l.startswith("ERROR: ld.so: "))
+
 name, program, version, man_dir = sys.argv[1:5]
 
 # Wrong command lines and the words that must say what is wrong.
@@ -80,7 +86,9 @@ def check(ok, what):
 
 
 def run(args, cwd):
-    return subprocess.run([program] + args, cwd=cwd, capture_output=True, text=True, timeout=30)
+    r = subprocess.run([program] + args, cwd=cwd, capture_output=True, text=True, timeout=30)
+    r.stderr = without_loader_noise(r.stderr)
+    return r
 
 
 with tempfile.TemporaryDirectory() as cwd:

@@ -16,6 +16,12 @@ import subprocess
 import sys
 import tempfile
 
+
+def without_loader_noise(text):
+    """The loader's complaint about a preloaded library of the other word size
+    (the sanitizer runs preload Mesa) is not the program's output."""
+    return "".join(l for l in text.splitlines(True) if not l.startswith("ERROR: ld.so: "))
+
 case, viewer, obj2kmd, make_demo_data, assimp = sys.argv[1:6]
 WIDTH, HEIGHT = 800, 600
 TOP_BAND, BOTTOM_BAND = 8 + 18 * 5, 24  # the overlay's bands: five lines at the top, the keys below
@@ -55,12 +61,13 @@ def model_pixels(rows):
 
 
 def view(work, model, *options):
-    """Runs the viewer on `model` for three frames; (result, screenshot rows)."""
+    """Runs the viewer on `model` for 15 frames (the window is surely shown by then); (result, screenshot rows)."""
     shots = os.path.join(work, "shots")
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
-    r = subprocess.run([viewer, model, "--size", f"{WIDTH}x{HEIGHT}", "--frames", "3", "--screenshot", shots] +
+    r = subprocess.run([viewer, model, "--size", f"{WIDTH}x{HEIGHT}", "--frames", "15", "--screenshot", shots] +
                        list(options), cwd=work, capture_output=True, text=True, timeout=90)
+    r.stderr = without_loader_noise(r.stderr)
     shot = os.path.join(shots, "ScreenShot0.bmp")
     if r.returncode != 0 or not os.path.exists(shot):
         failures.append(f"{model}: exit {r.returncode}, {r.stderr!r}")
@@ -204,6 +211,7 @@ def textures_come_from_the_material(work):
 
 def a_scene_with_its_models(work):
     data = os.path.join(work, "data")
+    os.makedirs(data)
     subprocess.run([make_demo_data, data], check=True, capture_output=True)
     scene = open(os.path.join(data, "demo_scene.txt")).read()
     objects = len(re.findall(r"^Entity\(\)$", scene, re.M))
@@ -220,11 +228,13 @@ def a_scene_with_its_models(work):
 
 def a_missing_file_is_an_error(work):
     r = subprocess.run([viewer, "nothere.kmd"], cwd=work, capture_output=True, text=True, timeout=30)
+    r.stderr = without_loader_noise(r.stderr)
     check(r.returncode == 1, f"exit {r.returncode}")
     check(r.stderr == "vornix-view: nothere.kmd: no such file\n", f"said {r.stderr!r}")
     with open(os.path.join(work, "broken.kmd"), "w") as f:
         f.write("not a model\n")
     r = subprocess.run([viewer, "broken.kmd", "--frames", "2"], cwd=work, capture_output=True, text=True, timeout=60)
+    r.stderr = without_loader_noise(r.stderr)
     check(r.returncode == 1, f"broken.kmd: exit {r.returncode}")
     check("vornix-view: broken.kmd: " in r.stderr, f"broken.kmd: said {r.stderr!r}")
     check(sorted(os.listdir(work)) == ["broken.kmd"], f"the viewer left {os.listdir(work)}")
