@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 prefix=${1:-build-win}
-jobs=$(nproc)
+jobs=${VX_JOBS:-$(nproc)}  # VX_JOBS: a share of the machine
 
 launcher=()
 if command -v ccache >/dev/null; then

@@ -10,7 +10,8 @@
  *   - booleans are 8-bit (vx_bool): 0 is false, anything else true; booleans
  *     the engine returns are 0 or 1.
  *   - strings are NUL-terminated 8-bit text in the engine's ANSI code page
- *     (Windows-1251 unless VORNIX_CODEPAGE names another).
+ *     (on Windows the system's, elsewhere Windows-1251, unless
+ *     VORNIX_CODEPAGE names another).
  *   - string results point into the engine and stay valid until the next
  *     call of the same export.
  *   - colours are 0x00BBGGRR; a transparent colour of -1 means "no colour key".

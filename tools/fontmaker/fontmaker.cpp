@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "font_maker.h"
+#include "platform/common/code_page_name.h"
 #include "platform/platform.h"
 
 namespace {
@@ -32,9 +33,10 @@ FONT is a font file, or a family name fontconfig resolves ("DejaVu Sans",
 
 Options:
   --size PX           pixel size of the em, 1 to 1024 (default 16)
-  --codepage NAME     the 8-bit code page of the engine's strings, an iconv
-                      name such as CP1251 or ISO-8859-5 (default
-                      $VORNIX_CODEPAGE, else CP1251)
+  --codepage NAME     the 8-bit code page of the engine's strings, named as
+                      the engine names it: a Windows number (1252), CP1252,
+                      windows-1252, IBM866, ISO-8859-1 to ISO-8859-16,
+                      KOI8-R, KOI8-U (default $VORNIX_CODEPAGE, else CP1251)
   --outline N         grow each glyph by N pixels all round, 1 to 16: draw
                       it in a dark colour under the same font made with
                       --pad N
@@ -155,6 +157,14 @@ int main(int argc, char** argv) {
     if (positional.size() < 2) return usage(positional.empty() ? "no FONT and OUTPUT.fnt given" : "no OUTPUT.fnt given");
     if (positional.size() > 2) return usage("one FONT and one OUTPUT.fnt only; " + positional[2] + " is one too many");
     if (o.outline && o.pad) return usage("--outline and --pad exclude each other");
+    // The engine's own rule for code-page names, so the font is made for the
+    // code page the engine will read its strings in.
+    const std::optional<vx::platform::CodePage> codePage = vx::platform::codePageFromName(o.codepage);
+    if (!codePage) {
+        std::cerr << "fontmaker: unknown code page \"" << o.codepage << "\"\n";
+        return 1;
+    }
+    o.codepage = codePage->iconvName;
     o.font = positional[0];
     output = positional[1];
     return run(o, output, preview);

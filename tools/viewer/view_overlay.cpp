@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "font_maker.h"
+#include "platform/common/code_page_name.h"
 #include "platform/platform.h"
 #include "resources/font_file.h"
 #include "vornix.h"
@@ -17,14 +18,20 @@ constexpr int kLineHeight = 18;
 const char* kKeys = "arrows/drag: orbit  PgUp/PgDn/wheel: zoom  , .: frame  Space: play  N: normals  "
                     "B: box  Esc: quit";
 
+// The code page the engine reads the overlay's strings in, by the engine's rule.
+std::string engineCodePage() {
+    const char* cp = std::getenv("VORNIX_CODEPAGE");
+    const std::optional<vx::platform::CodePage> named = vx::platform::codePageFromName(cp ? cp : "");
+    return named ? named->iconvName : "CP1251";
+}
+
 }  // namespace
 
 bool Overlay::init(std::string* error) {
     vx::fontmaker::Options o;
     o.font = "DejaVu Sans";
     o.substitute = true;  // any sans serif font reads well enough for the overlay
-    const char* cp = std::getenv("VORNIX_CODEPAGE");
-    o.codepage = cp && *cp ? cp : "CP1251";
+    o.codepage = engineCodePage();
     o.size = 13;
     std::string why;
     const std::optional<vx::fontmaker::Made> made = vx::fontmaker::makeFont(o, &why);
