@@ -36,7 +36,8 @@ for b in "${programs[@]}"; do
   rc=0
   (cd "$work" && bash "$OLDPWD/scripts/with-display.sh" "$b" --benchmark_color=false \
     --benchmark_enable_random_interleaving=true) >"$work/out" 2>"$work/err" || rc=$?
-  if grep -E '\(target [^()]*\)$' "$work/out" | sed "s/^/$name: /"; then :; else
+  # Google Benchmark ends its table with a colour reset even without colours.
+  if sed 's/\x1b\[[0-9;]*m//g' "$work/out" | grep -E '\(target [^()]*\)$' | sed "s/^/$name: /"; then :; else
     echo "bench.sh: $name printed no ratio" >&2
     status=1
   fi

@@ -9,6 +9,7 @@ fail() { echo "bench output test: $*" >&2; exit 1; }
 
 cat >"$work/bench_stand_in" <<'BENCH'
 #!/usr/bin/env bash
+printf '\033[m'
 cat <<'OUT'
 2027-01-02T08:00:00+00:00
 Running bench_stand_in
@@ -19,6 +20,9 @@ Benchmark                           Time             CPU   Iterations UserCounte
 BM_BareInflate/repeats:5        0.512 ms        0.511 ms         1371
 BM_EngineInflate/repeats:5      0.530 ms        0.529 ms         1322 memory_ratio=1.04
 BM_EngineInflate/repeats:5_median 0.530 ms      0.529 ms            5 memory_ratio=1.04
+OUT
+printf '\033[m'
+cat <<'OUT'
 LoadFromPackage ratio engine/bare: 1.035 (target <= 1.5)
 Memory per model / its arrays: 1.040 (target <= 1.3)
 LoadModel (200,000 faces) with buffer objects: 41.0 ms (for the record)
