@@ -27,19 +27,21 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/host-gu
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/examples DESTINATION ${VX_DOC_DIR}/libvornix-dev COMPONENT dev)
 install(FILES ${VX_PYTHON_BINDING} DESTINATION ${VX_INSTALL_PYTHONDIR} COMPONENT python)
 
-# The tools and their manual pages, compressed as Debian keeps them.
+# The tools and their manual pages (made by help2man from each tool's --help,
+# tools/CMakeLists.txt), compressed as Debian keeps them.
 find_program(VX_GZIP gzip REQUIRED)
 set(VX_MAN_PAGES)
-foreach(tool fontmaker obj2kmd qpk vxnet vornix_demo)
+foreach(tool fontmaker obj2kmd qpk vxnet vornix-view)
   if(TARGET ${tool})
+    install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  endif()
+  if(TARGET ${tool}_manual)
     set(page ${CMAKE_BINARY_DIR}/man/${tool}.1)
     add_custom_command(OUTPUT ${page}.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/man/${tool}.1 ${page}
-      COMMAND ${VX_GZIP} -9nf ${page}
-      DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${tool}.1
+      COMMAND ${VX_GZIP} -9nkf ${page}
+      DEPENDS ${tool}_manual ${page}
       VERBATIM)
     list(APPEND VX_MAN_PAGES ${page}.gz)
-    install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
     install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
   endif()
 endforeach()

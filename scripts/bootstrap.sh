@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   ffmpeg sox imagemagick assimp-utils assimp-testmodels
+  help2man
   clang-14 libclang-rt-14-dev
   valgrind liblsan0
   iproute2

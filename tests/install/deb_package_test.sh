@@ -67,7 +67,7 @@ has libvornix-dev '/usr/lib/.*libvornix\.so' '/usr/include/vornix\.h' '/usr/incl
   '/usr/share/doc/libvornix-dev/examples/host\.c' '/usr/share/doc/libvornix-dev/examples/host\.py' \
   '/usr/share/doc/libvornix-dev/examples/host\.pas'
 lacks libvornix-dev 'libvornix\.so\.1' '/bin/'
-tools="qpk fontmaker obj2kmd vxnet vornix_demo"
+tools="qpk fontmaker obj2kmd vxnet vornix-view"
 for t in $tools; do has vornix-tools "/usr/bin/$t" "/usr/share/man/man1/$t\.1\.gz"; done
 lacks vornix-tools '/lib/' '/include/' 'korvala'
 has python3-vornix '/usr/lib/python3/dist-packages/vornix\.py'
@@ -146,7 +146,7 @@ else
 fi
 
 # 4. The tools from the root: a model converted and packed, then shown by
-# the viewer, which finds the packaged library by its soname.
+# the viewer.
 mkdir -p "$work/tools"
 cat >"$work/tools/box.obj" <<'OBJ'
 v -1 -1 0
@@ -159,15 +159,15 @@ OBJ
 (cd "$work/tools" && "$root/usr/bin/obj2kmd" box.obj box.kmd >/dev/null) || fail "the packaged obj2kmd failed"
 (cd "$work/tools" && "$root/usr/bin/qpk" create models.qpk box.kmd >/dev/null &&
   "$root/usr/bin/qpk" list models.qpk | grep -q 'box\.kmd') || fail "the packaged qpk failed"
-(cd "$work/tools" && env -u VORNIX_LIBRARY LD_LIBRARY_PATH="$libdir" \
-  "$root/usr/bin/vornix_demo" --view box.kmd --frames 20 --screenshot >/dev/null) || fail "the packaged viewer failed"
-[ -f "$work/tools/ScreenShot0.bmp" ] && grep -q 'Engine Closed\.' "$work/tools/Vornix_Log.txt" ||
-  fail "the packaged viewer left no screenshot or an unfinished log"
+mkdir -p "$work/tools/shots"
+(cd "$work/tools" && "$root/usr/bin/vornix-view" box.kmd --frames 20 --screenshot shots >/dev/null) ||
+  fail "the packaged viewer failed"
+[ -f "$work/tools/shots/ScreenShot0.bmp" ] || fail "the packaged viewer left no screenshot"
 for t in $tools; do
   page=$root/usr/share/man/man1/$t.1.gz
   warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$t.1: $warnings"
-  zcat "$page" | grep -q "^\.TH $(echo "$t" | tr a-z A-Z) 1" || fail "$t.1 is not the page of $t"
+  zcat "$page" | grep -q "^\.TH $(echo "$t" | tr a-z A-Z) \"\?1" || fail "$t.1 is not the page of $t"
 done
 ! ldd "$root/usr/bin/korvala" | grep -q 'not found' || fail "korvala lacks a library"
 

@@ -23,7 +23,7 @@ lib=$(find "$prefix" -name libvornix.so.1 -type l)
 [ -n "$lib" ] || fail "no libvornix.so.1 installed"
 libdir=$(dirname "$lib")
 [ "$(readlink -f "$libdir/libvornix.so")" = "$(readlink -f "$lib")" ] || fail "libvornix.so does not lead to $lib"
-for f in include/vornix.h bin/fontmaker bin/obj2kmd bin/qpk bin/vxnet share/vornix/vornix_api.json \
+for f in include/vornix.h bin/fontmaker bin/obj2kmd bin/qpk bin/vxnet bin/vornix-view share/vornix/vornix_api.json \
     lib/python3/dist-packages/vornix.py share/vornix/pascal/vornix.pas; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
@@ -31,7 +31,10 @@ for f in pkgconfig/vornix.pc cmake/Vornix/VornixConfig.cmake cmake/Vornix/Vornix
   [ -e "$libdir/$f" ] || fail "$f not installed next to the library"
 done
 cmp -s "$prefix/share/vornix/vornix_api.json" "$build/vornix_api.json" || fail "installed API list differs"
-[[ $("$prefix/bin/qpk" 2>&1 || true) == *"usage: qpk"* ]] || fail "installed qpk does not run"
+[[ $("$prefix/bin/qpk" --version) == "qpk "* ]] || fail "installed qpk does not run"
+for tool in fontmaker obj2kmd qpk vxnet vornix-view; do
+  zcat "$prefix/share/man/man1/$tool.1.gz" | grep -q '^\.TH' || fail "no manual page for $tool"
+done
 
 run_host() {  # folder, command...
   local dir=$1
