@@ -1,4 +1,4 @@
-#include "dialog/version_check.h"
+#include "qt/version_check.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "core/simulator_folder.h"
-#include "dialog/qt_text.h"
+#include "qt/qt_text.h"
 #include "logic/launcher_logic.h"
 
 namespace korvala {

@@ -1,9 +1,9 @@
-#include "dialog/qt_system.h"
+#include "qt/qt_system.h"
 
 #include <QImage>
 
-#include "dialog/shell_actions.h"
-#include "dialog/version_check.h"
+#include "qt/shell_actions.h"
+#include "qt/version_check.h"
 
 namespace korvala {
 

@@ -8,8 +8,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "dialog/launcher_dialog.h"
-#include "dialog/widgets.h"
+#include "qt/launcher_dialog.h"
+#include "qt/widgets.h"
 
 namespace korvala {
 

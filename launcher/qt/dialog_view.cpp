@@ -12,12 +12,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "dialog/launcher_dialog.h"
-#include "dialog/qt_system.h"
-#include "dialog/qt_text.h"
-#include "dialog/system_display_modes.h"
-#include "dialog/version_check.h"
-#include "dialog/widgets.h"
+#include "qt/launcher_dialog.h"
+#include "qt/qt_system.h"
+#include "qt/qt_text.h"
+#include "qt/system_display_modes.h"
+#include "qt/version_check.h"
+#include "qt/widgets.h"
 
 namespace korvala {
 
