@@ -80,4 +80,5 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXI
 bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-x86_64"
 # The backend's sound, sockets, video files, JPEG and outline fonts on their own.
 bash scripts/with-display.sh bash tests/windows/backend_smoke.sh
+bash scripts/windows-korvala.sh "$prefix"  # Korvala's Windows view: its imports and its runs under wine64
 echo "windows: all passed"
