@@ -113,6 +113,8 @@ void Win32Dialog::createControls(HINSTANCE instance) {
                                     area.top, area.right - area.left, area.bottom - area.top, window_, nullptr,
                                     instance, this);
         SetWindowLongPtrW(pages_[i], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        // Above the tab control, which would otherwise paint over the page.
+        SetWindowPos(pages_[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     const std::vector<DialogModel::Entry> entries = logic_.model().controls();
