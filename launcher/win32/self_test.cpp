@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,10 +120,36 @@ private:
 
 using Strings = std::vector<std::string>;
 
+// The version request runs while the dialog goes on: the new-version button
+// keeps blinking (its font changes at every tick) until the answer comes.
+void checkVersion(Win32Dialog& dialog, Driver& d, bool expected) {
+    HWND button = d.at("NewVersionButton");
+    std::vector<HFONT> fonts;
+    const DWORD start = GetTickCount();
+    while (!dialog.versionAnswered() && GetTickCount() - start < 20000) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+        if (fonts.empty() || fonts.back() != font) fonts.push_back(font);
+        Sleep(20);
+    }
+    d.expect("version answer within 20 s", dialog.versionAnswered(), true);
+    d.expect("new-version button", d.visible("NewVersionButton"), expected);
+    d.expect("the timer ran while asking", fonts.size() >= 2, true);
+}
+
 }  // namespace
 
 int runSelfTest(Win32Dialog& dialog, const char* folder) {
     Driver d(dialog);
+    // KORVALA_EXPECT_NEW_VERSION (0 or 1) says what the file server the test
+    // runs on 127.0.0.1 answers.
+    const char* expected = std::getenv("KORVALA_EXPECT_NEW_VERSION");
+    const bool announced = expected && std::string(expected) == "1";
+    if (expected) checkVersion(dialog, d, announced);
 
     // The dialog as it opens over the sample folder.
     d.expectText("window caption", d.text("Button1").empty() ? "" : [&] {
@@ -142,7 +169,7 @@ int runSelfTest(Win32Dialog& dialog, const char* folder) {
     d.expectText("start button", d.text("Button1"), "Запуск тренажера");
     d.expectText("wheel label", d.text("Label7"), "диаметр бандажа");
     d.expectText("axles", d.text("AxesEdit"), "48");
-    d.expect("new version hidden", d.visible("NewVersionButton"), false);
+    d.expect("new-version button", d.visible("NewVersionButton"), announced);
     d.expect("network game off", d.checked("MultiPlayerCheckBox"), false);
     d.expect("address locked", d.enabled("IPEdit"), false);
     d.expect("driver", d.groupChecked("ProfRadioGroup", 1), true);

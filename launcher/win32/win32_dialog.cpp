@@ -259,6 +259,7 @@ LRESULT Win32Dialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         auto* answer = reinterpret_cast<VersionAnswer*>(lParam);
         logic_.versionCheckEnded(*answer);
         delete answer;
+        versionAnswered_ = true;
         showModel();
         return 0;
     }

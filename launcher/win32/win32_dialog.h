@@ -31,6 +31,8 @@ public:
     int run();
 
     HWND window() const { return window_; }
+    // The version request has ended and its answer reached the logic.
+    bool versionAnswered() const { return versionAnswered_; }
     HWND tabs() const { return tabs_; }
     // The native window of a control (a radio group's frame), and of a radio
     // group's button; null for a name without one.
@@ -65,6 +67,7 @@ private:
     HFONT font_ = nullptr, bold_ = nullptr, blinkSmall_ = nullptr, blinkLarge_ = nullptr;
     std::vector<Bound> bound_;
     bool showing_ = false;  // the controls change because the model did
+    bool versionAnswered_ = false;
     std::string shownPicture_;
     Picture picture_;
 };

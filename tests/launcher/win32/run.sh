@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # korvala.exe (x86_64) under wine64 on an X display, over fresh sample
 # folders in a private wine prefix: the self-test, which drives the window's
-# own controls by their messages; then one run in wine's virtual desktop with
+# own controls by their messages and sees the version check through WinINet
+# reach a file server on 127.0.0.1; then one run in wine's virtual desktop with
 # real input (xdotool), which checks Settings.ini byte for byte and that a
 # stand-in KorvalaRun.exe started in the simulator's folder, and takes a
 # picture of each page (KORVALA_SHOTS=dir keeps them).
@@ -20,10 +21,24 @@ folder() {  # name: a fresh sample folder with korvala.exe in it
   cp "$exe" "$work/$1/"
 }
 
+# The product's file server on 127.0.0.1, with the next version's file.
+mkdir -p "$work/server/versions" && printf '5.0.2\r\n' > "$work/server/versions/5.0.2.txt"
+python3 -c '
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+server = http.server.HTTPServer(("127.0.0.1", 0), handler)
+print(server.server_port, flush=True)
+server.serve_forever()' "$work/server" > "$work/port" 2>/dev/null &
+server_pid=$!
+trap 'kill $server_pid 2>/dev/null || true; /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+[ -s "$work/port" ] || { echo "korvala: the file server did not start" >&2; exit 1; }
+
 echo "-- korvala self-test"
 folder self-test
 start=$(date +%s.%N)
-out=$(cd "$work/self-test" && timeout 180 "$wine" korvala.exe --self-test 2>&1) || { echo "$out"; echo "korvala: self-test FAILED" >&2; exit 1; }
+out=$(cd "$work/self-test" && KORVALA_UPDATE_SERVER="http://127.0.0.1:$(cat "$work/port")" KORVALA_EXPECT_NEW_VERSION=1 \
+  timeout 180 "$wine" korvala.exe --self-test 2>&1) || { echo "$out"; echo "korvala: self-test FAILED" >&2; exit 1; }
 echo "$out"
 echo "$out" | grep -Eq '^[0-9]+ passed, 0 failed' || { echo "korvala: self-test FAILED" >&2; exit 1; }
 awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "korvala: self-test in %.1f s (the first run makes the wine prefix)\n", b - a }'
@@ -33,7 +48,7 @@ x86_64-w64-mingw32-gcc -O2 -mwindows -o "$work/real/KorvalaRun.exe" "$here/stand
 cp "$work/real/Settings.ini" "$work/before.ini"
 # The virtual desktop gives the window a frame and a caption; the dialog opens
 # centred in it, so its client area starts at a known place.
-( cd "$work/real" && exec "$wine" explorer /desktop=korvala,440x620 korvala.exe ) &
+( cd "$work/real" && KORVALA_UPDATE_SERVER= exec "$wine" explorer /desktop=korvala,440x620 korvala.exe ) &
 desktop_pid=$!
 desktop=$(timeout 60 xdotool search --sync --name "Wine desktop" | head -1)
 [ -n "$desktop" ] || { echo "korvala: no wine desktop window" >&2; exit 1; }
