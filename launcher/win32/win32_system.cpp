@@ -52,13 +52,15 @@ std::string Win32System::inFolder(const std::string& relative) const {
     return isAbsolute(relative) ? relative : folder_ + "\\" + relative;
 }
 
-// The shell reports a result above 32 when it started something.
+// The shell reports a result above 32 when it started something. No working
+// directory of its own: the program inherits the launcher's, the simulator's
+// folder.
 bool Win32System::startProgram(const std::string& program) {
     if (program.empty()) return false;
     const std::wstring file = toWide(inFolder(program));
     if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, nullptr, file.c_str(), nullptr, toWide(folder_).c_str(), SW_SHOWNORMAL));
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, nullptr, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 
