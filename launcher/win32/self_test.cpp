@@ -209,6 +209,30 @@ int runSelfTest(Win32Dialog& dialog, const char* folder) {
     d.expect("locomotive free", d.enabled("ComboBox1"), true);
     d.choose("ScenariesComboBox", "<Нет>");
     d.expect("wagons unlocked", d.enabled("NumberOfWagsEdit"), true);
+    d.choose("ScenariesComboBox", "Elektrichka.sc1");
+    d.expectText("scenario locomotive", d.text("ComboBox1"), "ED4m");
+    d.expect("scenario locomotive locked", d.enabled("ComboBox1"), false);
+    d.expectText("scenario number", d.current("LocNumComboBox"), "0087");
+    d.expectText("scenario hour", d.text("HourEdit"), "8");
+    d.expect("scenario hour locked", d.enabled("HourEdit"), false);
+    d.expect("scenario train kind", d.checked("PassRadioButton"), true);
+    d.expect("scenario train kind locked", d.enabled("FreightRadioButton"), false);
+    d.expect("scenario stations locked", d.enabled("StationsComboBox"), false);
+    d.choose("ScenariesComboBox", "<Нет>");
+    d.expect("locomotive unlocked", d.enabled("ComboBox1"), true);
+    d.expect("stations unlocked", d.enabled("StationsComboBox"), true);
+    d.choose("ComboBox1", "M62");
+    d.type("HourEdit", "7");
+
+    // A station gives its position for the direction.
+    d.choose("StationsComboBox", "Химки 19000 65000 Khimki");
+    d.expectText("station position", d.text("StartKMEdit"), "19000");
+    d.choose("StationsComboBox", "Москва 0 84000 Moscow");
+
+    // Start without KorvalaRun.exe in the folder: saved, and said (the box
+    // goes to standard error, which the test script reads).
+    d.click("Button1");
+    d.expect("the window stays", IsWindow(dialog.window()) != 0, true);
 
     // Network game, difficulty, exclusive graphics options.
     d.click("MultiPlayerCheckBox");

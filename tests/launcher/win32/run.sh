@@ -41,6 +41,9 @@ out=$(cd "$work/self-test" && KORVALA_UPDATE_SERVER="http://127.0.0.1:$(cat "$wo
   timeout 180 "$wine" korvala.exe --self-test 2>&1) || { echo "$out"; echo "korvala: self-test FAILED" >&2; exit 1; }
 echo "$out"
 echo "$out" | grep -Eq '^[0-9]+ passed, 0 failed' || { echo "korvala: self-test FAILED" >&2; exit 1; }
+# Start found no KorvalaRun.exe there: the message box, on standard error.
+echo "$out" | grep -q 'the simulator could not be started: "KorvalaRun.exe" is missing' ||
+  { echo "korvala: self-test: no message for the missing KorvalaRun.exe" >&2; exit 1; }
 awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "korvala: self-test in %.1f s (the first run makes the wine prefix)\n", b - a }'
 echo "-- korvala with real input"
 folder real
