@@ -3,8 +3,13 @@
 //    parsing the same numbers with std::from_chars into the same arrays
 //    (target: at most 1.5); the load also computes the face and smooth
 //    normals, sizes and tangent space, which the baseline leaves out;
-//  - drawing a scene of 1,000 objects with culling against a hand-written
-//    loop issuing the same box tests and buffer-object draws (target: at most 1.2);
+//  - drawing a scene of 1,000 and of 10,000 objects with culling against a
+//    hand-written loop issuing the same box tests and buffer-object draws
+//    (target: at most 1.0: the engine knows which state is current already);
+//  - the scene operations per object at 1,000 and 50,000 objects: a missed
+//    collision, drawing with every object culled, the scene's extent, loading
+//    with a distinct texture per object, and freeing (target: the larger
+//    scene at most 1.5 times the smaller's cost per object);
 //  - memory the allocator holds per loaded model against the size of its
 //    arrays (target: at most 1.3).
 #include <SDL.h>
@@ -19,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -167,12 +173,11 @@ void BM_MemoryPerModel(benchmark::State& state) {
 
 // ---- Drawing a scene -------------------------------------------------------
 
-constexpr int kWidth = 640, kHeight = 480, kObjects = 1000;
+constexpr int kWidth = 640, kHeight = 480;
 
-struct GLScene {
+struct GLWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    int32_t scene = 0;
     std::filesystem::path dir;
 };
 
@@ -183,8 +188,8 @@ void setCameraAndFrustum() {
     CalculateFrustum();
 }
 
-GLScene& glScene() {
-    static GLScene s;
+GLWindow& glWindow() {
+    static GLWindow s;
     if (s.window) return s;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -201,10 +206,12 @@ GLScene& glScene() {
     e.settings.logEnabled = false;
     vx::updateRenderRect(kWidth, kHeight);
     glEnable(GL_DEPTH_TEST);
-    // 1,000 small boxes on a 40 x 25 grid around the camera's target; the
-    // camera sees about half of them.
     s.dir = std::filesystem::temp_directory_path() / ("vx-bench-models-" + std::to_string(getpid()));
-    std::filesystem::create_directories(s.dir / "m");
+    std::filesystem::create_directories(s.dir);
+    return s;
+}
+
+vx::KmdModelData boxModel() {
     vx::KmdModelData box;
     vx::KmdFrameData f;
     f.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -213,23 +220,77 @@ GLScene& glScene() {
     box.frames = {f};
     box.material = vx::KmdMaterialData{};
     box.material->color = {200, 120, 40};
-    std::ofstream((s.dir / "m" / "box.kmd").string(), std::ios::binary) << vx::writeKmd(box);
-    std::string sceneText;
-    for (int i = 0; i < kObjects; ++i) {
-        const float x = float(i % 40) * 3 - 60, z = float(i / 40) * 6 - 75;
-        sceneText += "Entity()\na\nb\nc\nbox\npos\n" + std::to_string(x) + " 0 " + std::to_string(z) +
-                     "\nscale\n0.5\n";
+    return box;
+}
+
+// n small boxes, each with a model of its own, on a grid around the camera's
+// target whose spacing shrinks with n, so that the camera sees about half
+// of them at every size (1,000: a 40 x 25 grid 3 and 6 units apart).
+// Model i names texture "t<i>.tga" when textured (all distinct).
+std::string sceneText(int n, bool textured) {
+    const float k = std::sqrt(1000.0f / float(n));
+    const int columns = int(std::lround(40 / k));
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        const float x = (float(i % columns) * 3 - 60) * k, z = (float(i / columns) * 6 - 75) * k;
+        text += "Entity()\na\nb\nc\n" + (textured ? "m" + std::to_string(i) : std::string("box")) + "\npos\n" +
+                std::to_string(x) + " 0 " + std::to_string(z) + "\nscale\n" + std::to_string(0.5f * k) + "\n";
     }
-    std::ofstream((s.dir / "scene.txt").string(), std::ios::binary) << sceneText;
-    s.scene = LoadScene((s.dir / "scene.txt").string().c_str(), (s.dir / "m").string().c_str(),
-                        (s.dir / "t").string().c_str());
-    return s;
+    return text;
+}
+
+struct SceneFiles {
+    std::string scene, models, textures;
+};
+
+// The files of a scene of n objects, written once per size.
+const SceneFiles& sceneFiles(int n, bool textured) {
+    static std::map<std::pair<int, bool>, SceneFiles> made;
+    auto it = made.find({n, textured});
+    if (it != made.end()) return it->second;
+    const std::filesystem::path root =
+        glWindow().dir / ((textured ? "textured-" : "plain-") + std::to_string(n));
+    std::filesystem::create_directories(root / "m");
+    std::filesystem::create_directories(root / "t");
+    vx::KmdModelData box = boxModel();
+    if (!textured) {
+        std::ofstream((root / "m" / "box.kmd").string(), std::ios::binary) << vx::writeKmd(box);
+    } else {
+        // A 2 x 2 24-bit TGA per texture.
+        std::string tga(18, '\0');
+        tga[2] = 2;
+        tga[12] = tga[14] = 2;
+        tga[16] = 24;
+        tga += std::string(12, char(0x7f));
+        for (int i = 0; i < n; ++i) {
+            box.material->textures = {"t" + std::to_string(i) + ".tga", "None", "None"};
+            std::ofstream((root / "m" / ("m" + std::to_string(i) + ".kmd")).string(), std::ios::binary)
+                << vx::writeKmd(box);
+            std::ofstream((root / "t" / ("t" + std::to_string(i) + ".tga")).string(), std::ios::binary) << tga;
+        }
+    }
+    std::ofstream((root / "scene.txt").string(), std::ios::binary) << sceneText(n, textured);
+    return made[{n, textured}] = SceneFiles{(root / "scene.txt").string(), (root / "m").string(),
+                                            (root / "t").string()};
+}
+
+int32_t loadScene(int n, bool textured) {
+    const SceneFiles& f = sceneFiles(n, textured);
+    return LoadScene(f.scene.c_str(), f.models.c_str(), f.textures.c_str());
+}
+
+// The untextured scene of n objects, loaded once and kept.
+int32_t keptScene(int n) {
+    static std::map<int, int32_t> scenes;
+    auto it = scenes.find(n);
+    if (it != scenes.end()) return it->second;
+    return scenes[n] = loadScene(n, false);
 }
 
 // For the record: the same load in a rendering context, buffer objects
 // built (80 bytes per face corner in the engine's layout) and uploaded.
 void BM_EngineLoadModelWithBuffers(benchmark::State& state) {
-    glScene();
+    glWindow();
     const std::string& text = bigKmd();
     vx::ModelTable table;
     for (auto _ : state) {
@@ -241,12 +302,12 @@ void BM_EngineLoadModelWithBuffers(benchmark::State& state) {
 }
 
 void BM_EngineDrawScene(benchmark::State& state) {
-    GLScene& s = glScene();
+    const int32_t scene = keptScene(int(state.range(0)));
     const uint64_t before = vx::engine().models.framesDrawn;
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         setCameraAndFrustum();
-        DrawScene(s.scene);
+        DrawScene(scene);
         glFinish();
     }
     state.counters["drawn_per_frame"] =
@@ -256,9 +317,8 @@ void BM_EngineDrawScene(benchmark::State& state) {
 // The same work by hand: the same box test against the same planes, the
 // same material state, matrix, buffer bindings and draw call per object.
 void BM_HandWrittenLoop(benchmark::State& state) {
-    GLScene& s = glScene();
     vx::EngineContext& e = vx::engine();
-    const vx::TScene* scene = e.scenes.find(s.scene);
+    const vx::TScene* scene = e.scenes.find(keptScene(int(state.range(0))));
     std::vector<const vx::TGLMesh*> frames;
     for (const TSceneObject& o : scene->Objects) frames.push_back(e.models.find(o.ModelID)->Frames[0].get());
     for (auto _ : state) {
@@ -293,6 +353,69 @@ void BM_HandWrittenLoop(benchmark::State& state) {
     }
 }
 
+// ---- Scene operations per object ------------------------------------------
+// Each must cost the same per object at 1,000 and 50,000 objects (every
+// object has a model of its own, and in the textured scene a texture too).
+
+void perObject(benchmark::State& state) {
+    state.counters["objects"] = double(state.range(0));
+}
+
+void BM_SceneCollideMiss(benchmark::State& state) {
+    const int32_t scene = keptScene(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(CollideBoxWithScene(scene, 0, 5000, 0, 1, 1, 1));
+    perObject(state);
+}
+
+void BM_SceneDrawAllCulled(benchmark::State& state) {
+    const int32_t scene = keptScene(int(state.range(0)));
+    const uint64_t before = vx::engine().models.framesDrawn;
+    for (auto _ : state) {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        SetCamera(0, 5000, 0, 0, 6000, 1);  // far above, looking up
+        CalculateFrustum();
+        DrawScene(scene);
+    }
+    if (vx::engine().models.framesDrawn != before) state.SkipWithError("objects were drawn");
+    perObject(state);
+}
+
+void BM_SceneBoundingBox(benchmark::State& state) {
+    const int32_t scene = keptScene(int(state.range(0)));
+    float box[3];
+    for (auto _ : state) {
+        SceneBoundingBox(box, scene);
+        benchmark::DoNotOptimize(box[0]);
+    }
+    perObject(state);
+}
+
+void BM_SceneLoadDistinctTextures(benchmark::State& state) {
+    const int n = int(state.range(0));
+    sceneFiles(n, true);
+    for (auto _ : state) {
+        const int32_t scene = loadScene(n, true);
+        state.PauseTiming();
+        if (SceneObjCount(scene) != n) state.SkipWithError("scene not loaded");
+        FreeScene(scene);
+        state.ResumeTiming();
+    }
+    perObject(state);
+}
+
+void BM_SceneFree(benchmark::State& state) {
+    const int n = int(state.range(0));
+    sceneFiles(n, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int32_t scene = loadScene(n, true);
+        state.ResumeTiming();
+        FreeScene(scene);
+    }
+    perObject(state);
+}
+
 BENCHMARK(BM_RawFromChars)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineLoadModel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)
@@ -300,10 +423,20 @@ BENCHMARK(BM_EngineLoadModel)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 BENCHMARK(BM_MemoryPerModel)->Iterations(1);
 BENCHMARK(BM_EngineLoadModelWithBuffers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_HandWrittenLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(7)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_EngineDrawScene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HandWrittenLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(20)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineDrawScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(20)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneCollideMiss)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond)->UseRealTime()
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneDrawAllCulled)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond)->UseRealTime()
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneBoundingBox)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond)->UseRealTime()
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneLoadDistinctTextures)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneFree)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -320,13 +453,31 @@ int main(int argc, char** argv) {
     vx::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     vx::bench::printRatio(reporter, "BM_RawFromChars", "BM_EngineLoadModel", "LoadModel (200,000 faces)", "<= 1.5");
-    vx::bench::printRatio(reporter, "BM_HandWrittenLoop", "BM_EngineDrawScene", "DrawScene (1,000 objects, culled)",
-                          "<= 1.2");
+    const std::pair<const char*, const char*> drawSizes[] = {{"1000", "1,000"}, {"10000", "10,000"}};
+    for (const auto& [arg, label] : drawSizes) {
+        const std::string what = std::string("DrawScene (") + label + " objects, culled)";
+        vx::bench::printRatio(reporter, std::string("BM_HandWrittenLoop/") + arg,
+                              std::string("BM_EngineDrawScene/") + arg, what.c_str(), "<= 1.0");
+    }
     std::printf("Memory per model / its arrays: %.3f (target <= 1.3)\n", reporter.counter("memory_ratio"));
     std::printf("LoadModel (200,000 faces) with buffer objects: %.1f ms (for the record)\n",
                 reporter.medianTime("BM_EngineLoadModelWithBuffers"));
-    GLScene& s = glScene();
-    FreeScene(s.scene);
+    // Per object: the time at 50,000 objects over the time at 1,000, each divided by its count.
+    for (const char* op : {"BM_SceneCollideMiss", "BM_SceneDrawAllCulled", "BM_SceneBoundingBox",
+                           "BM_SceneLoadDistinctTextures", "BM_SceneFree"}) {
+        const double small = reporter.medianTime(std::string(op) + "/1000") / 1000;
+        const double large = reporter.medianTime(std::string(op) + "/50000") / 50000;
+        if (small > 0 && large > 0)
+            std::printf("%s per object, 50,000 / 1,000 objects: %.3f (target <= 1.5)\n", op + 3, large / small);
+    }
+    // Freeing touches every model's and texture's memory, the driver's
+    // included, which for 1,000 objects is still in the cache from their load.
+    const double free10k = reporter.medianTime("BM_SceneFree/10000") / 10000;
+    const double free50k = reporter.medianTime("BM_SceneFree/50000") / 50000;
+    if (free10k > 0 && free50k > 0)
+        std::printf("SceneFree per object, 50,000 / 10,000 objects: %.3f (for the record)\n", free50k / free10k);
+    GLWindow& s = glWindow();
+    vx::engine().scenes.freeAll();
     std::filesystem::remove_all(s.dir);
     vx::engine().run.glReady = false;
     SDL_GL_DeleteContext(s.context);

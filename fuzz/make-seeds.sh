@@ -22,8 +22,7 @@ for tool in qpk fontmaker obj2kmd make_demo_data korvala_sample; do
 done
 tool() { if [ -x "$build/$1" ]; then echo "$build/$1"; else echo "$build/launcher/$1"; fi; }
 
-fresh() {  # target: an empty seed folder
-  rm -rf "${corpus:?}/$1"
+fresh() {  # target: its seed folder (hand-made seeds beside these stay)
   mkdir -p "$corpus/$1"
   echo "$corpus/$1"
 }
@@ -88,8 +87,8 @@ cp "$demo/demo_textures.qpk" "$out/"
 out=$(fresh fuzz_font)
 dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$dejavu" ] || { echo "make-seeds: $dejavu is missing" >&2; exit 1; }
-"$(tool fontmaker)" --size 6 "$dejavu" "$out/sans6.fnt" >/dev/null
-"$(tool fontmaker)" --size 8 --outline 1 "$dejavu" "$out/sans8-outline.fnt" >/dev/null
+"$(tool fontmaker)" --size 6 --widen "$dejavu" "$out/sans6.fnt" >/dev/null
+"$(tool fontmaker)" --size 8 --widen --outline 1 "$dejavu" "$out/sans8-outline.fnt" >/dev/null
 
 # Models: a textured cube with a material by the OBJ converter, the demo's
 # flag, and the same cube cut short inside each of its sections, as a broken
@@ -141,16 +140,26 @@ open(sys.argv[1].replace("cube.kmd", "cube-crlf.kmd"), "wb").write(text.replace(
 EOF
 head -c 20000 "$demo/flag.kmd" >"$out/flag-start.kmd"
 
+# The OBJ converter: the cube, and a concave face from Debian's assimp test
+# models (the target's hand-made seeds stay).
+out="$corpus/fuzz_obj2kmd"
+mkdir -p "$out"
+cp "$work/cube.obj" "$out/cube.obj"
+concave=/usr/share/assimp/models/OBJ/concave_polygon.obj
+[ -f "$concave" ] || { echo "make-seeds: $concave is missing (assimp-testmodels)" >&2; exit 1; }
+cp "$concave" "$out/"
+
 out=$(fresh fuzz_scene)
 cp "$demo/demo_scene.txt" "$out/"
 printf 'Two\r\nEntity()\r\nobject\r\n-\r\nmodel\r\ncrate\r\nposition\r\n1 2 3\r\nscale\r\n2\r\nEntity()\r\nobject\r\n-\r\nmodel\r\ntower\r\nposition\r\n-4 0 9.5\r\nscale\r\n0.5\r\n' \
   >"$out/crlf.txt"
 
-# Sounds: WAVs in the layouts the reader takes, from sox.
+# Sounds: WAVs in the layouts the reader takes, from sox (undithered, so
+# that the same seeds come out every time).
 out=$(fresh fuzz_wav)
-sox -n -r 11025 -b 8 -c 1 "$out/mono8.wav" synth 1.02 sine 440 >/dev/null 2>&1
-sox -n -r 8000 -b 16 -c 2 "$out/stereo16.wav" synth 1.01 sine 300 sine 500 >/dev/null 2>&1
-sox -n -r 8000 -b 16 -c 1 -e signed-integer "$out/mono16.wav" synth 1.1 square 220 >/dev/null 2>&1
+sox -D -n -r 11025 -b 8 -c 1 "$out/mono8.wav" synth 1.02 sine 440 >/dev/null 2>&1
+sox -D -n -r 8000 -b 16 -c 2 "$out/stereo16.wav" synth 1.01 sine 300 sine 500 >/dev/null 2>&1
+sox -D -n -r 8000 -b 16 -c 1 -e signed-integer "$out/mono16.wav" synth 1.1 square 220 >/dev/null 2>&1
 
 # MIDI: a Standard MIDI File of a few notes, bare and inside a RIFF "RMID".
 out=$(fresh fuzz_midi)

@@ -19,6 +19,7 @@ packages=(
   valgrind liblsan0
   iproute2
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
+  fp-compiler fpc-source
 )
 
 missing=()

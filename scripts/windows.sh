@@ -3,12 +3,12 @@
 # checks it statically: it exports exactly the names of the public header,
 # undecorated, and imports only the system's DLLs. Then builds the 64-bit DLL
 # and the test hosts and runs them under wine64 on Xvfb (these machines cannot
-# run 32-bit code). Usage: scripts/windows.sh [build-dir-prefix]
+# run 32-bit code), the Pascal host among them. Usage: scripts/windows.sh [build-dir-prefix]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 prefix=${1:-build-win}
-jobs=$(nproc)
+jobs=${VX_JOBS:-$(nproc)}  # VX_JOBS: a share of the machine
 
 launcher=()
 if command -v ccache >/dev/null; then
@@ -74,11 +74,22 @@ if [ -z "${VX_QPK:-}" ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
   cmake --build build -j"$jobs" --target qpk >/dev/null
 fi
+# The Pascal host builds on the unit the Linux tree generates.
+pascal_unit=${VX_PASCAL_UNIT:-build/pascal/vornix.pas}
+if [ -z "${VX_PASCAL_UNIT:-}" ]; then
+  [ -f build/CMakeCache.txt ] ||
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake --build build -j"$jobs" --target vornix_api >/dev/null
+fi
 WINEPREFIX=$(mktemp -d /tmp/vornix-wine.XXXXXX)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" VORNIX_MESSAGEBOX=log
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-x86_64"
 # The backend's sound, sockets, video files, JPEG and outline fonts on their own.
 bash scripts/with-display.sh bash tests/windows/backend_smoke.sh
+# The Pascal host, cross-compiled for win64, against the x86_64 DLL. (The
+# simulator's own case, i386-win32 against the product DLL under wine32,
+# needs a machine that runs 32-bit code.)
+bash scripts/with-display.sh bash tests/windows/pascal_host.sh "$prefix-x86_64" "$pascal_unit"
 bash scripts/windows-korvala.sh "$prefix"  # Korvala's Windows view: its imports and its runs under wine64
 echo "windows: all passed"

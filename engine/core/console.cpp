@@ -54,6 +54,21 @@ bool parseInt32(const std::string& text, int32_t* value) {
     return true;
 }
 
+ConsoleKeys::ConsoleKeys() {
+    for (unsigned code : {96u, 126u, 168u, 184u}) keys_[code] = true;
+}
+
+ConsoleKeys ConsoleKeys::inCodePage(const std::function<std::string(const std::string&)>& toCodePage) {
+    ConsoleKeys k;
+    k.keys_ = {};
+    // Grave accent, tilde, capital and small letter Io.
+    for (const char* utf8 : {"`", "~", "\xD0\x81", "\xD1\x91"}) {
+        const std::string c = toCodePage(utf8);
+        if (c.size() == 1) k.keys_[static_cast<unsigned char>(c[0])] = true;
+    }
+    return k;
+}
+
 void Console::create(int32_t font, double scale, uint32_t texture) {
     created_ = true;
     font_ = font;
@@ -90,7 +105,7 @@ void Console::registerValue(std::string name, int32_t* variable, int32_t upper, 
 
 void Console::character(unsigned code, int32_t screenResY) {
     if (!created_ || closing_) return;
-    if (isConsoleKey(code)) {
+    if (consoleKeys_.contains(code)) {
         if (!visible_) {
             visible_ = true;
         } else if (height_ >= 0 && static_cast<uint32_t>(height_) > static_cast<uint32_t>(screenResY) / 3) {
@@ -106,8 +121,14 @@ void Console::character(unsigned code, int32_t screenResY) {
     if (code >= 32 && code <= 255 && visible_) input_.push_back(static_cast<char>(code));
 }
 
-void Console::process(const InputState& keys, int32_t screenResY) {
-    if (!visible_) return;
+TVxProc Console::beginStep(InputState& keys, int32_t screenResY) {
+    // Taken whether shown or not: a press made while the console was hidden
+    // is not one for it.
+    const StepKey enter{keys.takeKeyDown(13), keys.keyPressed(13)};
+    tab_ = {keys.takeKeyDown(9), keys.keyPressed(9)};
+    up_ = {keys.takeKeyDown(38), keys.keyPressed(38)};
+    stepBegun_ = visible_;
+    if (!visible_) return nullptr;
     ++keyDelay_;
     if (!closing_ && height_ < screenResY / 2) height_ += kSlideStep;
     if (closing_) {
@@ -119,19 +140,29 @@ void Console::process(const InputState& keys, int32_t screenResY) {
         }
     }
     if (keyDelay_ > 1000) keyDelay_ = 14;
-    // A held key acts once, then again every 11 steps.
-    if (keys.keyPressed(13) && keyDelay_ > 10) {
+    if (acts(enter.newPress, enter.held)) {
         keyDelay_ = 0;
-        if (!input_.empty()) execute();
+        if (!input_.empty()) return execute();
     }
-    if (keys.keyPressed(9) && keyDelay_ > 10) {
+    return nullptr;
+}
+
+void Console::endStep() {
+    if (!stepBegun_) return;
+    stepBegun_ = false;
+    if (acts(tab_.newPress, tab_.held)) {
         keyDelay_ = 0;
         complete();
     }
-    if (keys.keyPressed(38) && keyDelay_ > 10) {
+    if (acts(up_.newPress, up_.held)) {
         keyDelay_ = 0;
         if (!lastCommandLine_.empty()) input_ = lastCommandLine_;
     }
+}
+
+void Console::process(InputState& keys, int32_t screenResY) {
+    if (const TVxProc proc = beginStep(keys, screenResY)) proc();
+    endStep();
 }
 
 const TConEntery* Console::findExact(const std::string& word) const {
@@ -145,23 +176,21 @@ void Console::listCommands() {
     for (size_t i = 0; i < commands_.size(); ++i) addLine("  >" + commands_[i].Command);
 }
 
-void Console::execute() {
+TVxProc Console::execute() {
     const std::string line = input_;
     const size_t space = line.find(' ');
     const std::string word = line.substr(0, space);
     const std::string param = space == std::string::npos ? std::string() : line.substr(space + 1);
-    // The table may grow while a host procedure runs: copy what is needed.
+    TVxProc run = nullptr;
     const TConEntery* found = findExact(word);
     if (!found) {
         addLine("Unknown command \"" + line + "\"");
     } else if (found->IsProcedure) {
         lastParam_ = param;
-        const bool builtIn = found->Proc == nullptr && found->Command == kCommandListName;
-        const TVxProc proc = found->Proc;
-        if (builtIn)
+        if (found->Proc == nullptr && found->Command == kCommandListName)
             listCommands();
-        else if (proc)
-            proc();
+        else
+            run = found->Proc;
     } else if (param.empty()) {
         addLine(asciiUpper(found->Command) + " current value is " + std::to_string(*found->Variable) +
                 " value may vary from " + std::to_string(found->MinValue) + " up to " +
@@ -178,8 +207,11 @@ void Console::execute() {
             addLine(line);
         }
     }
+    // Consumed before the host's procedure runs: one that throws leaves no
+    // line behind for the next Enter to run again.
     lastCommandLine_ = line;
     input_.clear();
+    return run;
 }
 
 void Console::complete() {
@@ -211,6 +243,14 @@ void Console::draw(ConsoleCanvas& canvas, int32_t screenResX) {
         const int64_t h = canvas.textHeight(font_, line, scale_);
         canvas.text(font_, 2, clampTo32(int64_t{height_} - h - 6 - (n - i) * h), line, scale_);
     }
+}
+
+void Console::forget(const std::function<bool(const void*)>& inModule) {
+    auto held = [&inModule](const TConEntery& e) {
+        const void* what = e.IsProcedure ? reinterpret_cast<const void*>(e.Proc) : e.Variable;
+        return what && inModule(what);
+    };
+    commands_.erase(std::remove_if(commands_.begin(), commands_.end(), held), commands_.end());
 }
 
 void Console::shutdown() {

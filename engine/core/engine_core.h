@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/winmsg.h"
+#include "vornix.h"
 
 namespace vx {
 
@@ -25,6 +26,10 @@ void runShutdown(bool fullscreen);
 // the wParam of the last message retrieved.
 uintptr_t runFrameLoop();
 
+// Calls a host procedure (callback, timer, console command; null: nothing)
+// outside every guard, its errors being the host's. While it runs, a plug-in
+// it may belong to is not unloaded under it.
+void callHostProcedure(TVxProc proc);
 void processStep();
 // One frame. False when the engine's own part of it failed (logged).
 bool mainDraw();

@@ -5,6 +5,8 @@
 
 #include "core/console.h"
 #include "core/context.h"
+#include "core/engine_core.h"
+#include "platform/platform.h"
 #include "resources/draw2d.h"
 #include "resources/fonts.h"
 #include "util/export_guard.h"
@@ -40,7 +42,11 @@ public:
 }  // namespace
 
 VX_API void VX_CALL CreateConsole(int32_t Font, double Scale, uint32_t Texture) {
-    vx::guardExport("CreateConsole", [&] { vx::engine().console.create(Font, Scale, Texture); });
+    vx::guardExport("CreateConsole", [&] {
+        vx::Console& console = vx::engine().console;
+        console.setKeys(vx::ConsoleKeys::inCodePage(vx::platform::utf8ToCodePage));
+        console.create(Font, Scale, Texture);
+    });
 }
 
 VX_API void VX_CALL AddStringToConsole(const char* Text) {
@@ -69,11 +75,14 @@ VX_API const char* VX_CALL GetLastComParam(void) {
     });
 }
 
+// The command Enter runs is the host's code: called between the console's
+// two guarded halves, so that what it throws reaches the host.
 VX_API void VX_CALL ProcessConsole(void) {
-    vx::guardExport("ProcessConsole", [&] {
-        vx::EngineContext& e = vx::engine();
-        e.console.process(e.input, e.settings.screenResY);
-    });
+    vx::EngineContext& e = vx::engine();
+    const TVxProc command = vx::guardExport("ProcessConsole", TVxProc{nullptr},
+                                            [&e] { return e.console.beginStep(e.input, e.settings.screenResY); });
+    vx::callHostProcedure(command);
+    vx::guardExport("ProcessConsole", [&e] { e.console.endStep(); });
 }
 
 VX_API void VX_CALL DrawConsole(void) {

@@ -22,6 +22,15 @@ public:
     void* entry(void* module, const char* name) override { return platform::libraryProc(module, name); }
     bool unload(void* module) override { return platform::freeLibrary(module); }
     std::string loadError() override { return platform::lastLibraryError(); }
+    bool contains(void* module, const void* address) override { return platform::libraryContains(module, address); }
+    void forget(void* module) override {
+        EngineContext& e = engine();
+        const auto inModule = [module](const void* address) { return platform::libraryContains(module, address); };
+        e.console.forget(inModule);
+        e.timers.forget(inModule);
+        for (TVxProc* slot : {&e.callbacks.draw, &e.callbacks.process, &e.callbacks.init, &e.callbacks.quit})
+            if (*slot && inModule(reinterpret_cast<const void*>(*slot))) *slot = nullptr;
+    }
     void box(const std::string& text) override { platform::messageBox(text, "Plugin Unit", platform::BoxIcon::NoIcon); }
     void log(const std::string& text) override { logLine(text); }
 };

@@ -48,12 +48,18 @@ uintptr_t runFrameLoop() {
     return e.run.lastMessageWParam;
 }
 
+void callHostProcedure(TVxProc proc) {
+    if (!proc) return;
+    PluginTable::Call call(engine().plugins, PluginTable::address(proc));
+    proc();
+}
+
 void processStep() {
     EngineContext& e = engine();
     if (e.settings.showLogo && e.run.logoCounter != 0) --e.run.logoCounter;
-    if (e.callbacks.process) e.callbacks.process();
+    callHostProcedure(e.callbacks.process);
     hooks::pluginsProcess();
-    e.timers.step(static_cast<int32_t>(e.settings.stepInterval()));
+    e.timers.step(static_cast<int32_t>(e.settings.stepInterval()), callHostProcedure);
 }
 
 // The engine's parts of a frame are guarded; plug-ins and the host's draw
@@ -71,7 +77,7 @@ bool mainDraw() {
     });
     if (!begun) return false;
     hooks::pluginsDrawPre();
-    if (e.callbacks.draw) e.callbacks.draw();
+    callHostProcedure(e.callbacks.draw);
     hooks::pluginsDrawPost();
     // A host in panel mode may have quit from its draw callback: nothing is left to draw with.
     if (!e.run.glReady) return true;

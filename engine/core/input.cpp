@@ -14,7 +14,12 @@ void InputState::typeCharacter(unsigned code) {
 bool InputState::handle(const Message& m) {
     switch (m.message) {
         case wm::KEYDOWN:
-            if (m.wParam < 256) keys_[m.wParam] = true;
+            if (m.wParam < 256) {
+                // Bit 30 of lParam: the key was already down (an auto-repeat).
+                const bool wasDown = keys_[m.wParam] && (m.lParam & (intptr_t(1) << 30)) != 0;
+                if (!wasDown) keysDown_[m.wParam] = true;
+                keys_[m.wParam] = true;
+            }
             return true;
         case wm::KEYUP:
             if (m.wParam < 256) keys_[m.wParam] = false;

@@ -19,6 +19,15 @@ public:
     bool keyPressed(int32_t key) const {
         return key >= 0 && key < 256 && keys_[static_cast<size_t>(key)];
     }
+    // Whether the key went down since this was last asked for it (asking
+    // clears it): a tap that is over before anyone polls the key state.
+    // A repeat of a held key is not a new press.
+    bool takeKeyDown(int32_t key) {
+        if (key < 0 || key >= 256) return false;
+        const bool down = keysDown_[static_cast<size_t>(key)];
+        keysDown_[static_cast<size_t>(key)] = false;
+        return down;
+    }
     void startTextInput() { text_.clear(); textActive_ = true; }
     void endTextInput() { textActive_ = false; }
     const std::string& text() const { return text_; }
@@ -38,6 +47,7 @@ public:
 
 private:
     std::array<bool, 256> keys_{};
+    std::array<bool, 256> keysDown_{};  // went down since takeKeyDown last asked
     bool textActive_ = false;
     std::string text_;
     float mouseX_ = 0, mouseY_ = 0;

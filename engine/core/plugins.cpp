@@ -50,12 +50,18 @@ std::optional<PluginTable::Loaded> PluginTable::load(const std::string& fileName
         if (!reason.empty()) system_.log(reason);
         return std::nullopt;
     }
-    record.Init = reinterpret_cast<TVxPluginInit>(system_.entry(record.Module, "Init"));
-    record.DrawPre = reinterpret_cast<TVxPluginProc>(system_.entry(record.Module, "DrawPre"));
-    record.DrawPost = reinterpret_cast<TVxPluginProc>(system_.entry(record.Module, "DrawPost"));
-    record.Process = reinterpret_cast<TVxPluginProc>(system_.entry(record.Module, "Process"));
-    record.Free = reinterpret_cast<TVxPluginProc>(system_.entry(record.Module, "Free"));
-    record.OnMessage = reinterpret_cast<TVxPluginOnMessage>(system_.entry(record.Module, "OnMessage"));
+    // The system's look-up also searches the libraries the plug-in links: a
+    // dependency's "Init" or "Free" is not the plug-in's, and stays null.
+    auto entry = [this, module = record.Module](const char* name) {
+        void* p = system_.entry(module, name);
+        return p && system_.contains(module, p) ? p : nullptr;
+    };
+    record.Init = reinterpret_cast<TVxPluginInit>(entry("Init"));
+    record.DrawPre = reinterpret_cast<TVxPluginProc>(entry("DrawPre"));
+    record.DrawPost = reinterpret_cast<TVxPluginProc>(entry("DrawPost"));
+    record.Process = reinterpret_cast<TVxPluginProc>(entry("Process"));
+    record.Free = reinterpret_cast<TVxPluginProc>(entry("Free"));
+    record.OnMessage = reinterpret_cast<TVxPluginOnMessage>(entry("OnMessage"));
     record.Loaded = true;
     const size_t index = records_.size();
     try {
@@ -75,7 +81,7 @@ void PluginTable::init(size_t index, void* param, void* window, int32_t processI
     if (index >= records_.size() || !records_[index].Loaded) return;
     const TVxPluginInit init = records_[index].Init;
     if (!init) return;
-    CallScope scope(*this);
+    Call call(*this, address(init));
     init(param, window, processInterval);
 }
 
@@ -98,10 +104,11 @@ void PluginTable::freeRecord(size_t index) {
     } catch (...) {
     }
     if (freeEntry) {
-        CallScope scope(*this);
+        Call call(*this, address(freeEntry));
         freeEntry();
     }
-    if (callDepth_ == 0) return unload(module, name);
+    system_.forget(module);
+    if (!pluginCodeRunning(module)) return unload(module, name);
     try {
         pending_.push_back({module, std::move(name)});
     } catch (...) {
@@ -117,8 +124,34 @@ void PluginTable::unload(void* module, const std::string& name) noexcept {
         note([&name] { return "Error unloading plugin \"" + name + "\"!"; });
 }
 
-PluginTable::CallScope::~CallScope() {
-    if (--t_.callDepth_ == 0) t_.unloadPending();
+PluginTable::Call::Call(PluginTable& t, const void* procedure) noexcept : t_(t) {
+    try {
+        t_.running_.push_back(procedure);
+        recorded_ = true;
+    } catch (...) {
+        ++t_.unrecorded_;  // counted still: a call of unknown code defers every unload
+    }
+}
+
+PluginTable::Call::~Call() {
+    if (recorded_)
+        t_.running_.pop_back();
+    else
+        --t_.unrecorded_;
+    if (t_.running_.empty() && t_.unrecorded_ == 0) t_.unloadPending();
+}
+
+bool PluginTable::pluginCodeRunning(void* freeing) const noexcept {
+    if (unrecorded_ > 0) return true;
+    // A few calls deep at most, checked only when a plug-in is freed.
+    for (const void* procedure : running_) {
+        if (system_.contains(freeing, procedure)) return true;
+        for (const TPlugin& r : records_)
+            if (r.Loaded && system_.contains(r.Module, procedure)) return true;
+        for (const PendingUnload& p : pending_)
+            if (system_.contains(p.module, procedure)) return true;
+    }
+    return false;
 }
 
 void PluginTable::unloadPending() noexcept {
@@ -150,12 +183,14 @@ void* PluginTable::handle(std::string_view name) const {
 // began and are still loaded when their turn comes, and never holds a
 // reference into the table across a call.
 void PluginTable::callEach(TVxPluginProc TPlugin::*entry) {
-    CallScope scope(*this);
     const size_t count = records_.size();
     for (size_t i = 0; i < count && i < records_.size(); ++i) {
         const TPlugin& r = records_[i];
         const TVxPluginProc fn = r.*entry;
-        if (r.Loaded && fn) fn();
+        if (r.Loaded && fn) {
+            Call call(*this, address(fn));
+            fn();
+        }
     }
 }
 
@@ -164,13 +199,13 @@ void PluginTable::drawPre() { callEach(&TPlugin::DrawPre); }
 void PluginTable::drawPost() { callEach(&TPlugin::DrawPost); }
 
 void PluginTable::onMessage(const TVxMessage& message) {
-    CallScope scope(*this);
     const size_t count = records_.size();
     for (size_t i = 0; i < count && i < records_.size(); ++i) {
         const TPlugin& r = records_[i];
         const TVxPluginOnMessage fn = r.OnMessage;
         if (r.Loaded && fn) {
             const TVxMessage copy = message;  // what one plug-in does to it, the next does not see
+            Call call(*this, address(fn));
             fn(&copy);
         }
     }

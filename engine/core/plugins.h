@@ -30,6 +30,12 @@ public:
     virtual void* entry(void* module, const char* name) = 0;
     virtual bool unload(void* module) = 0;
     virtual std::string loadError() = 0;  // why the last load failed
+    // Whether an address (code or data) lies in the module's own image.
+    virtual bool contains(void* module, const void* address) = 0;
+    // The module is being freed: the engine's tables drop every host procedure
+    // and variable in its image (console commands and values, timers,
+    // callbacks), so that nothing calls into the library once it is gone.
+    virtual void forget(void* module) = 0;
     virtual void box(const std::string& text) = 0;
     virtual void log(const std::string& text) = 0;
 };
@@ -69,8 +75,9 @@ public:
     void init(size_t index, void* param, void* window, int32_t processInterval);
 
     // Frees the first loaded record of exactly this name (letter case
-    // included): its "Free", then the library. The table's own work never
-    // throws; what the plug-in's "Free" does is its own.
+    // included): its "Free", then what the engine keeps of its procedures,
+    // then the library. The table's own work never throws; what the
+    // plug-in's "Free" does is its own.
     void free(std::string_view name);
     // The first record of the name, ignoring ASCII letter case.
     bool isLoaded(std::string_view name) const;
@@ -87,21 +94,29 @@ public:
 
     const std::vector<TPlugin>& records() const { return records_; }
 
-private:
-    // While any plug-in's code runs, a library freed meanwhile (a plug-in that
-    // frees itself, a panel shutdown from inside a plug-in) is unloaded only
-    // once that code has returned: unloading it earlier would pull the code
-    // out from under the running call.
-    class CallScope {
+    // Marks a call of a host or plug-in procedure (callback, timer, console
+    // command, entry point) for as long as it runs. A library freed while
+    // plug-in code may be on the stack (a plug-in that frees itself from its
+    // command or timer, a panel shutdown from inside a plug-in) is unloaded
+    // only once the engine's outermost such call has returned: unloading it
+    // earlier would pull the code out from under the running call.
+    class Call {
     public:
-        explicit CallScope(PluginTable& t) : t_(t) { ++t_.callDepth_; }
-        ~CallScope();
-        CallScope(const CallScope&) = delete;
-        CallScope& operator=(const CallScope&) = delete;
+        Call(PluginTable& t, const void* procedure) noexcept;
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
 
     private:
         PluginTable& t_;
+        bool recorded_ = false;
     };
+    template <typename Procedure>
+    static const void* address(Procedure p) {
+        return reinterpret_cast<const void*>(p);
+    }
+
+private:
     struct PendingUnload {
         void* module;
         std::string name;
@@ -111,6 +126,9 @@ private:
     void freeRecord(size_t index);
     void unload(void* module, const std::string& name) noexcept;
     void unloadPending() noexcept;
+    // Whether a running call's procedure lies in a plug-in's image: a loaded
+    // one, one whose unload waits, or `freeing`.
+    bool pluginCodeRunning(void* freeing) const noexcept;
     // Logs a line; a line that cannot be made for lack of memory is dropped.
     template <typename MakeText>
     void note(MakeText&& makeText) noexcept {
@@ -123,7 +141,8 @@ private:
 
     PluginSystem& system_;
     std::vector<TPlugin> records_;
-    int callDepth_ = 0;
+    std::vector<const void*> running_;  // the procedures of the calls in progress, innermost last
+    int unrecorded_ = 0;                // calls in progress that found no memory to be noted
     std::vector<PendingUnload> pending_;
 };
 

@@ -28,7 +28,7 @@ void runShutdown(bool fullscreen) {
     if (!run.active || run.shuttingDown) return;
     run.shuttingDown = true;
 
-    if (e.callbacks.quit) e.callbacks.quit();  // the host's code: not guarded
+    callHostProcedure(e.callbacks.quit);  // the host's code: not guarded
     hooks::freePlugins();
     if (run.glReady) {
         step([] { hooks::teardownDrawingState(); });

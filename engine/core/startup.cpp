@@ -215,6 +215,9 @@ bool startupSteps(StartupInputs in, LateFailure* late) {
 
     platform::PixelFormat pixelFormat = pixelFormatFor(in.pixelDepth);
     platform::WindowError windowError = platform::WindowError::NoError;
+    // Messages the system sends to the window reach the engine's procedure
+    // at once, as posted ones reach it from the loop.
+    platform::setWindowProcedure(windowProc);
     if (!run.panelMode) {
         if (in.fullscreen && !platform::changeDisplayMode({in.resX, in.resY, in.pixelDepth, in.frequency})) {
             boxThenLog("Unable to switch to fullscreen!", "Error");
@@ -287,7 +290,7 @@ bool runStartup(StartupInputs in, const char* exportName) {
     RunState& run = engine().run;
     LateFailure late;
     if (guardExport(exportName, false, [&] { return startupSteps(in, &late); })) {
-        if (engine().callbacks.init) engine().callbacks.init();  // the host's code: not guarded
+        callHostProcedure(engine().callbacks.init);  // the host's code: not guarded
         return true;
     }
     // A failure (or an exception) once the window or the display mode was

@@ -24,17 +24,12 @@ void TimerTable::setInterval(int32_t handle, int32_t interval) {
     if (Timer* t = at(handle)) t->interval = interval;
 }
 
-void TimerTable::step(int32_t processInterval) {
-    // Index, not iterator: a procedure may add timers (and so grow the table).
-    const size_t count = timers_.size();
-    for (size_t i = 0; i < count && i < timers_.size(); ++i) {
-        if (!timers_[i].enabled) continue;
-        timers_[i].elapsed += processInterval;
-        if (timers_[i].elapsed >= timers_[i].interval) {
-            timers_[i].elapsed = 0;
-            if (TVxProc proc = timers_[i].proc) proc();
+void TimerTable::forget(const std::function<bool(const void*)>& inModule) {
+    for (Timer& t : timers_)
+        if (t.proc && inModule(reinterpret_cast<const void*>(t.proc))) {
+            t.proc = nullptr;
+            t.enabled = false;
         }
-    }
 }
 
 }  // namespace vx

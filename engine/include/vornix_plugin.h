@@ -19,6 +19,11 @@
  *                after the host's quit callback), before its library is
  *                unloaded
  *
+ * A plug-in may free itself (FreePlugin) from any of its own procedures; its
+ * library is unloaded once that call has returned to the engine. Freeing a
+ * plug-in also drops the console commands and values, timers and callbacks
+ * whose procedures or variables lie in its library.
+ *
  * A plug-in that starts threads of its own must not call engine exports from
  * them. On 32-bit Windows the entry points use __stdcall; export them
  * undecorated (a .def file, or -Wl,--kill-at with MinGW).

@@ -94,6 +94,12 @@ void setTimer(Window* window, uintptr_t id, uint32_t intervalMs);
 void killTimer(Window* window, uintptr_t id);
 // Messages of the window procedure's default handling (DefWindowProc).
 intptr_t defaultWindowProc(const Message& message);
+// The engine's window procedure for the messages the system sends to an
+// engine window rather than posting them (activation, system commands, size,
+// focus, ...): each is handed to it at once, and its result is the send's.
+// Posted messages come through peekMessage. SDL sends none.
+using WindowProcedure = intptr_t (*)(const Message& message);
+void setWindowProcedure(WindowProcedure procedure);
 
 // The mouse cursor's display count, as ShowCursor keeps it.
 void showCursor(bool show);
@@ -124,6 +130,9 @@ void sleepMs(uint32_t ms);
 void* loadLibrary(const std::string& path);  // null on failure
 void* libraryProc(void* library, const std::string& name);
 bool freeLibrary(void* library);  // false when the system refused to unload it
+// Whether an address (code or data) lies in the image of that very library,
+// not in one it links or in any other module.
+bool libraryContains(void* library, const void* address);
 std::string lastLibraryError();
 // The file a host's library path stands for on this system, resolved like
 // every path, as a path that names that very file (never one the system's
@@ -183,8 +192,9 @@ char decimalSeparator();
 
 // ---- Code page -------------------------------------------------------------------
 
-// Converts UTF-8 text to the engine's 8-bit code page (VORNIX_CODEPAGE, default
-// Windows-1251); characters it cannot hold are dropped.
+// Converts UTF-8 text to the engine's 8-bit code page (VORNIX_CODEPAGE as
+// platform/common/code_page_name.h reads it; by default Windows-1251 here,
+// the system's ANSI code page on Windows); characters it cannot hold are dropped.
 std::string utf8ToCodePage(const std::string& utf8);
 std::string codePageToUtf8(const std::string& text);
 
@@ -236,9 +246,10 @@ void setAudioConnectedQuery(AudioConnectedQuery query);
 AudioBuffer* createAudioBuffer(AudioDevice* device, const uint8_t* pcm, size_t bytes, int channels, int bits,
                                int rate);
 // Frees the buffer once no voice plays it any more: a sound that is still
-// playing finishes first.
+// playing finishes first. Costs the same whatever the number of buffers.
 void releaseAudioBuffer(AudioDevice* device, AudioBuffer* buffer);
-// Frees released buffers whose last play has ended (plays do it as well).
+// Frees released buffers whose last play has ended: a look at the voices,
+// only while such a buffer is left. A play frees what its voice held before.
 void reclaimAudioBuffers(AudioDevice* device);
 
 // What a play managed; the later steps run even when an earlier one failed,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "vornix.h"
@@ -28,13 +29,19 @@ public:
     // Removes the first record of `texture` by moving the last record into
     // its place. False when there is none.
     bool remove(uint32_t texture);
-    void clear() { records_.clear(); }
+    void clear() {
+        records_.clear();
+        positions_.clear();
+    }
 
     const std::vector<TTextureInfo>& records() const { return records_; }
     size_t size() const { return records_.size(); }
 
 private:
     std::vector<TTextureInfo> records_;
+    // Where each name's records stand, lowest first: a scene of tens of
+    // thousands of textures frees them one by one.
+    std::unordered_map<uint32_t, std::vector<size_t>> positions_;
 };
 
 }  // namespace vx

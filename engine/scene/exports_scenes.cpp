@@ -44,11 +44,11 @@ VX_API void VX_CALL SceneGetObj(TSceneObject* Out, int32_t SceneID, int32_t Inde
 }
 
 VX_API void VX_CALL SceneSetObj(int32_t SceneID, int32_t Index, TSceneObject Object) {
-    if (TSceneObject* o = scenes().object(SceneID, Index)) std::memcpy(o, &Object, sizeof *o);
+    scenes().setObject(SceneID, Index, Object);
 }
 
 VX_API void VX_CALL SceneSetObjActive(int32_t SceneID, int32_t Index, vx_bool Active) {
-    if (TSceneObject* o = scenes().object(SceneID, Index)) o->Active = Active != 0;
+    scenes().setObjectActive(SceneID, Index, Active != 0);
 }
 
 VX_API void VX_CALL SceneBoundingBox(float* Out, int32_t SceneID) {

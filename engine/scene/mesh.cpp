@@ -41,7 +41,8 @@ void setMaterialName(uint8_t (&name)[129], std::string_view text) {
     std::memset(name, 0, sizeof name);
     const size_t n = std::min<size_t>(text.size(), 128);
     name[0] = static_cast<uint8_t>(n);
-    std::memcpy(name + 1, text.data(), n);
+    // A line read past the end of a file is an empty view without storage.
+    if (n) std::memcpy(name + 1, text.data(), n);
 }
 
 float TGLMesh::maxCoord() const {

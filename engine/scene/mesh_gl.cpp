@@ -108,8 +108,10 @@ namespace {
 
 void drawFromBuffers(const TGLMesh& frame, bool smooth, bool textured, const FrameDrawState& s) {
     const FrameBufferLayout l = FrameBufferLayout::of(size_t(frame.BufferCorners), textured);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
+    if (!s.positionArraysOn) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+    }
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, frame.VertexBuffer);
     glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, frame.IndexBuffer);
     glNormalPointer(GL_FLOAT, 0, offsetPointer(smooth ? l.smoothNormals : l.faceNormals));
@@ -139,8 +141,10 @@ void drawFromBuffers(const TGLMesh& frame, bool smooth, bool textured, const Fra
         }
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
+    if (!s.positionArraysOn) {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
 }
 
 void drawImmediate(const TGLMultyMesh& model, const TGLMesh& frame, bool smooth, bool textured,
@@ -182,8 +186,11 @@ bool drawFrame(const TGLMultyMesh& model, const FrameDrawState& state) {
         if (!textured) return false;
         smooth = true;
     }
-    glPushMatrix();
-    if (model.ScaleMode >= 1 && model.ScaleMode <= 3) {
+    // Only a scaled frame changes the matrix: an unscaled one (every scene
+    // object's) needs no copy of it.
+    const bool scaled = model.ScaleMode >= 1 && model.ScaleMode <= 3;
+    if (scaled) {
+        glPushMatrix();
         const Vec3 f = model.scaleFactors(frame);
         glScalef(f[0], f[1], f[2]);
     }
@@ -191,7 +198,7 @@ bool drawFrame(const TGLMultyMesh& model, const FrameDrawState& state) {
         drawFromBuffers(frame, smooth, textured, state);
     else
         drawImmediate(model, frame, smooth, textured, state);
-    glPopMatrix();
+    if (scaled) glPopMatrix();
     return true;
 }
 

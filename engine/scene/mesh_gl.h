@@ -21,6 +21,9 @@ void releaseFrameBuffers(TGLMesh* frame);
 struct FrameDrawState {
     bool bumpMapping = false;
     bool multitexturingActive = false;
+    // The caller keeps the vertex and normal arrays enabled around a run of
+    // draws (a scene), so each draw need not switch them on and off.
+    bool positionArraysOn = false;
 };
 
 // Draws Frames[CurrentFrame] with the model's scale mode and normals. False

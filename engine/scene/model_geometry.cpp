@@ -61,4 +61,9 @@ void GeometryBlocks::release(TModelGeometry* g) {
     g->Faces = g->TexFaces = nullptr;
 }
 
+void GeometryBlocks::releaseAll() {
+    for (void* block : blocks_) std::free(block);
+    blocks_.clear();
+}
+
 }  // namespace vx

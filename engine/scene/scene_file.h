@@ -4,7 +4,7 @@
 // table's.
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +17,21 @@ struct SceneEntity {
     float scale = 0;
 };
 
-// The entities in file order; nothing when a number is malformed or the
-// file ends inside an entity. LF or CR LF.
-std::optional<std::vector<SceneEntity>> readSceneFile(std::string_view text);
+// A block that could not be read: a number that is not one, or the end of
+// the file before its scale.
+struct SkippedSceneBlock {
+    size_t block = 0;  // 1-based among the file's "Entity()" lines
+    size_t line = 0;   // 1-based line of its "Entity()"
+};
+
+struct SceneFileContents {
+    std::vector<SceneEntity> entities;  // the complete blocks, in file order
+    std::vector<SkippedSceneBlock> skipped;
+};
+
+// LF or CR LF. After a bad block the search for the next one goes on from
+// the line after its "Entity()", so a block cut short by the next one's
+// start does not take that one with it.
+SceneFileContents readSceneFile(std::string_view text);
 
 }  // namespace vx

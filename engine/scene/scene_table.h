@@ -3,9 +3,11 @@
 // the scene), drawn with culling and materials, tested for box collision.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "scene/mesh.h"
@@ -13,14 +15,28 @@
 
 namespace vx {
 
+// What culling, collision and the extent read of every object, copied from
+// its record whenever the record changes: 24 bytes an object to walk
+// instead of the record's 572, so a long route's scene stays in the cache.
+struct TScenePlacement {
+    float X, Y, Z, Scale;
+    int32_t ModelID;
+    bool Active;
+};
+
 struct TScene {
     int32_t id = 0;
     std::vector<TSceneObject> Objects;
+    std::vector<TScenePlacement> Placements;  // one per object, same order
+
+    void append(const TSceneObject& o);
+    void set(size_t index, const TSceneObject& o);
 };
 
 class SceneTable {
 public:
-    // 0 (and a log line) when the file is missing or malformed.
+    // 0 (and a log line) when the file is missing; a block that cannot be
+    // read is skipped with a log line of its own.
     int32_t load(const std::string& fileName, const std::string& modelsPath, const std::string& texturesPath);
     // Frees the scene's models and textures, then the scene.
     void free(int32_t id);
@@ -30,7 +46,10 @@ public:
     TScene* find(int32_t id);
     int32_t objectIndex(int32_t id, const std::string& name);
     // Null for an unknown scene or an index outside its objects.
-    TSceneObject* object(int32_t id, int32_t index);
+    const TSceneObject* object(int32_t id, int32_t index);
+    // Both ignore an unknown scene or an index outside its objects.
+    void setObject(int32_t id, int32_t index, const TSceneObject& o);
+    void setObjectActive(int32_t id, int32_t index, bool active);
 
     Vec3 boundingBox(int32_t id);
     bool collide(int32_t id, float x, float y, float z, float sx, float sy, float sz);
@@ -38,7 +57,10 @@ public:
     size_t size() const { return scenes_.size(); }
 
 private:
-    TSceneObject buildObject(const struct SceneEntity& entity, const TScene& scene, const std::string& modelsPath,
+    // The texture each name of one load was given, one map per texture
+    // field (Texture1, 2 and 3 share by their own names only).
+    using SceneTextures = std::array<std::unordered_map<std::string, uint32_t>, 3>;
+    TSceneObject buildObject(const struct SceneEntity& entity, SceneTextures* textures, const std::string& modelsPath,
                              const std::string& texturesPath);
 
     std::vector<TScene> scenes_;

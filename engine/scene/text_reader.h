@@ -24,6 +24,13 @@ public:
     explicit TextReader(std::string_view text) : text_(text) {}
 
     bool atEnd() const { return pos_ >= text_.size(); }
+    // Where the reader stands, in bytes from the start; seek goes back (or
+    // on) to such a place.
+    size_t offset() const { return pos_; }
+    void seek(size_t offset) {
+        pos_ = offset < text_.size() ? offset : text_.size();
+        letterHits_.clear();  // they hold only for searches from later places
+    }
     // The rest of the current line; the reader moves to the next line.
     // Empty at the end of the text. Valid until the next readLine.
     std::string_view readLine();

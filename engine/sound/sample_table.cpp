@@ -6,9 +6,14 @@
 namespace vx {
 
 int32_t SampleTable::add(WavSound&& sound) {
-    auto it = std::find_if(slots_.begin(), slots_.end(), [](const SampleRecord& r) { return !r.used; });
-    if (it == slots_.end()) it = slots_.insert(slots_.end(), SampleRecord{});
-    SampleRecord& r = *it;
+    int32_t index = static_cast<int32_t>(slots_.size());
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.top();
+        freeSlots_.pop();
+    } else {
+        slots_.emplace_back();
+    }
+    SampleRecord& r = slots_[static_cast<size_t>(index)];
     r = SampleRecord{};
     r.used = true;
     r.rate = sound.rate;
@@ -17,7 +22,7 @@ int32_t SampleTable::add(WavSound&& sound) {
     r.seconds = sound.seconds;
     r.size = static_cast<int32_t>(std::min<size_t>(sound.pcm.size(), INT32_MAX));
     r.data = std::move(sound.pcm);
-    return static_cast<int32_t>(it - slots_.begin());
+    return index;
 }
 
 platform::AudioBuffer* SampleTable::free(int32_t index) {
@@ -27,8 +32,16 @@ platform::AudioBuffer* SampleTable::free(int32_t index) {
     r->used = false;
     r->buffer = nullptr;
     r->data = {};
-    if (static_cast<size_t>(index) == slots_.size() - 1) slots_.pop_back();
+    if (static_cast<size_t>(index) == slots_.size() - 1)
+        slots_.pop_back();
+    else
+        freeSlots_.push(index);
     return buffer;
+}
+
+void SampleTable::clear() {
+    slots_.clear();
+    freeSlots_ = {};
 }
 
 SampleRecord* SampleTable::slot(int32_t index) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <queue>
 #include <vector>
 
 #include "sound/wav_reader.h"
@@ -38,13 +40,16 @@ public:
     // The slot when it holds a sample.
     SampleRecord* sample(int32_t index);
     size_t size() const { return slots_.size(); }
-    void clear() { slots_.clear(); }
+    void clear();
 
     // DirectSound's attenuation for a volume of 0 to 100 percent; more than 100 is full volume.
     static int32_t volumeFromPercent(uint8_t percent);
 
 private:
     std::vector<SampleRecord> slots_;
+    // The free slots below the last, smallest first: a load takes the first
+    // free slot without looking at the others.
+    std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>> freeSlots_;
 };
 
 }  // namespace vx

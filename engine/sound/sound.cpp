@@ -161,13 +161,23 @@ void Sound::secondTick() {
     platform::reclaimAudioBuffers(device_);
 }
 
+// The device is closed here, on the engine's thread, and not left to the
+// library's unloading: by then the process may be ending, its other threads
+// (the device's own among them) already gone.
 void Sound::shutdown() {
     music_.closeAll();
-    if (!initialised_) return;
-    platform::releaseAudioVoices(device_);
-    for (size_t i = 0; i < samples_.size(); ++i) freeSample(static_cast<int32_t>(i));
-    samples_.clear();
-    logLine("Direct Sound has been freed and closed.");
+    const bool wasInitialised = initialised_;
+    if (initialised_) {
+        platform::releaseAudioVoices(device_);
+        for (size_t i = 0; i < samples_.size(); ++i) freeSample(static_cast<int32_t>(i));
+        samples_.clear();
+    }
+    // Without DirectSoundInit no sample has a buffer on the device: they stay.
+    if (device_) platform::closeAudioDevice(device_);
+    device_ = nullptr;
+    initialised_ = false;
+    lost_ = false;
+    if (wasInitialised) logLine("Direct Sound has been freed and closed.");
 }
 
 }  // namespace vx

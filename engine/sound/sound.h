@@ -37,8 +37,8 @@ public:
 
     // The engine's one-second tick.
     void secondTick();
-    // Engine shutdown: closes music, releases the voices and frees every sample.
-    // The device stays open, as DirectSound did, until the library unloads.
+    // Engine shutdown: closes music, releases the voices, frees every sample
+    // and closes the device; a later DirectSoundInit opens one again.
     void shutdown();
 
     const SampleTable& samples() const { return samples_; }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,116 @@ TEST(ConsoleEventsTest, KeysAndCharactersFromTheWindowSystemDriveTheConsole) {
     // Shutdown emptied the tables.
     EXPECT_TRUE(console().lines().empty());
     EXPECT_TRUE(console().commands().empty());
+}
+
+// Ten commands typed and sent with a quick tap of Enter each, three steps
+// apart: the taps are over before a step sees the key held, and every one
+// runs its command.
+TEST(ConsoleEventsTest, QuickTapsOfEnterLoseNoCommand) {
+    vx::test::WorkDir dir;
+    step = 0;
+    script.clear();
+    vx::engine().console = vx::Console{};  // shutdown keeps an earlier run's flags and input
+    hornCalls = 0;
+    script[2] = [] {
+        CreateConsole(-1, 1.0, 0);
+        RegisterCommandProcedure("horn", horn);
+    };
+    script[4] = [] { fakeTap(XK_grave); };
+    for (int i = 0; i < 10; ++i)
+        script[20 + 3 * i] = [] {
+            typeText("horn");
+            fakeTap(XK_Return);
+        };
+    std::string lines;
+    script[70] = [&lines] {
+        for (const std::string& l : console().lines()) lines += l + "|";
+        QuitEngine();
+    };
+    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
+    PleaseNoLogo();
+    RegProcedure(VX_CALLBACK_PROCESS, processStep);
+    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    ASSERT_NE(StartEngine(), 0);
+    EXPECT_EQ(hornCalls, 10);
+    EXPECT_EQ(lines, "Vornix Version 1.1 RC2|");  // no "Unknown command" of lines run together
+}
+
+// The engine catches nothing around host code: what a command throws
+// reaches the host that called ProcessConsole, and the line is gone.
+int jams = 0;
+void VX_CALL jammedHorn() {
+    ++jams;
+    throw std::runtime_error("horn jammed");
+}
+
+TEST(ConsoleEventsTest, ACommandsExceptionReachesTheHostThatCalledProcessConsole) {
+    vx::test::WorkDir dir;
+    step = 0;
+    script.clear();
+    vx::engine().console = vx::Console{};  // shutdown keeps an earlier run's flags and input
+    static std::vector<std::string> caught;
+    caught.clear();
+    script[2] = [] {
+        CreateConsole(-1, 1.0, 0);
+        RegisterCommandProcedure("horn", jammedHorn);
+    };
+    script[4] = [] { fakeTap(XK_grave); };
+    hold(20, 22, XK_Return);
+    script[19] = [] { typeText("horn"); };
+    hold(40, 42, XK_Return);  // Enter again: nothing left to run
+    script[50] = [] { QuitEngine(); };
+    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
+    PleaseNoLogo();
+    RegProcedure(VX_CALLBACK_PROCESS, [] {
+        auto it = script.find(++step);
+        if (it != script.end()) it->second();
+        try {
+            ProcessConsole();
+        } catch (const std::runtime_error& e) {
+            caught.push_back(e.what());
+        }
+    });
+    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    ASSERT_NE(StartEngine(), 0);
+    EXPECT_EQ(caught, std::vector<std::string>{"horn jammed"});
+    EXPECT_EQ(jams, 1);
+    EXPECT_EQ(dir.log().find("ProcessConsole failed"), std::string::npos) << dir.log();
+}
+
+// Under ISO-8859-5 the console key is small Io (0xF1 there); the capital
+// letter I, which is 0xB8 there as small Io is in Windows-1251, is a letter.
+TEST(ConsoleEventsTest, TheConsoleKeyIsSmallIoInTheActiveCodePage) {
+    vx::test::WorkDir dir;
+    step = 0;
+    script.clear();
+    vx::engine().console = vx::Console{};  // shutdown keeps an earlier run's flags and input
+    setenv("VORNIX_CODEPAGE", "ISO-8859-5", 1);
+    std::map<std::string, std::string> seen;
+    script[2] = [] { CreateConsole(-1, 1.0, 0); };
+    script[4] = [] { vx::host::fakeTypeKeysym(XK_Cyrillic_I); };
+    script[10] = [&seen] {
+        seen["afterI"] = std::to_string(console().visible());
+        vx::host::fakeTypeKeysym(XK_Cyrillic_io);
+    };
+    script[16] = [&seen] {
+        seen["afterIo"] = std::to_string(console().visible());
+        vx::host::fakeTypeKeysym(XK_Cyrillic_I);
+    };
+    script[22] = [&seen] {
+        seen["input"] = console().input();
+        QuitEngine();
+    };
+    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
+    PleaseNoLogo();
+    RegProcedure(VX_CALLBACK_PROCESS, processStep);
+    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    const int32_t started = StartEngine();
+    unsetenv("VORNIX_CODEPAGE");
+    ASSERT_NE(started, 0);
+    EXPECT_EQ(seen["afterI"], "0");
+    EXPECT_EQ(seen["afterIo"], "1");
+    EXPECT_EQ(seen["input"], "\xB8");
 }
 
 }  // namespace

@@ -125,6 +125,35 @@ TEST_F(FontMakerTest, RefusesWhatItCannotMake) {
     EXPECT_FALSE(std::filesystem::exists("x.fnt"));
 }
 
+// The code page is named as the engine names it, on the command line and
+// in VORNIX_CODEPAGE: a number is a Windows code page.
+TEST_F(FontMakerTest, TakesCodePagesByTheNamesTheEngineTakes) {
+    ASSERT_EQ(make("--size 14 " + kDejaVu + " cp1251.fnt").exitCode, 0);
+    const std::string cp1251 = vx::test::readFileBytes("cp1251.fnt");
+    const char* names[] = {"1252", "CP1252", "windows-1252"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Made m = make(std::string("--size 14 --codepage ") + name + " " + kDejaVu + " " + name + ".fnt");
+        ASSERT_EQ(m.exitCode, 0) << m.output;
+        EXPECT_EQ(vx::test::readFileBytes(std::string(name) + ".fnt"), vx::test::readFileBytes("1252.fnt"));
+    }
+    setenv("VORNIX_CODEPAGE", "1252", 1);
+    Made fromEnvironment = make("--size 14 " + kDejaVu + " env.fnt");
+    unsetenv("VORNIX_CODEPAGE");
+    ASSERT_EQ(fromEnvironment.exitCode, 0) << fromEnvironment.output;
+    EXPECT_EQ(vx::test::readFileBytes("env.fnt"), vx::test::readFileBytes("1252.fnt"));
+    // 0xC6 is AE in 1252 and Zhe in 1251: another glyph.
+    EXPECT_NE(coverageSum(readFont("1252.fnt"), 0xC6), coverageSum(readFont("cp1251.fnt"), 0xC6));
+    EXPECT_NE(vx::test::readFileBytes("1252.fnt"), cp1251);
+
+    for (const char* bad : {"12x52", "0", "latin1"}) {
+        SCOPED_TRACE(bad);
+        Made m = make(std::string("--codepage ") + bad + " " + kDejaVu + " bad.fnt");
+        EXPECT_EQ(m.exitCode, 1);
+        EXPECT_NE(m.output.find(std::string("unknown code page \"") + bad + "\""), std::string::npos) << m.output;
+    }
+}
+
 // The engine draws what FreeType rasterised: white text on black shows each
 // glyph's coverage at its pen position.
 class FontMakerDrawTest : public vx::test::DrawingTest {

@@ -129,6 +129,43 @@ TEST_F(SceneTest, ObjectsInFileOrderWithTheirDefaults) {
     EXPECT_EQ(SceneObjCount(id), 0);
 }
 
+TEST_F(SceneTest, AMalformedFileLoadsItsCompleteObjects) {
+    model("box", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
+    const std::string good = entity("box", 1, 2, 3, 1);  // 9 lines, CR LF
+    struct Case {
+        const char* what;
+        std::string body;  // after the file's first line
+        int32_t objects;
+        std::vector<std::string> logged;  // block and line of each skipped one
+    };
+    const Case cases[] = {
+        {"ends inside the last block", good + good + "Entity()\r\nclass\r\nid\r\nname:\r\nbox\r\nposition:\r\n4 5",
+         2, {"block 3 at line 20"}},
+        {"no number for the first position", "Entity()\r\na\r\nb\r\nc\r\nbox\r\np\r\nx y z\r\ns\r\n1\r\n" + good,
+         1, {"block 1 at line 2"}},
+        {"a bad scale in the middle and the end cut short",
+         good + "Entity()\r\na\r\nb\r\nc\r\nbox\r\np\r\n1 2 3\r\ns\r\nlarge\r\n" + good + "Entity()\r\n", 2,
+         {"block 2 at line 11", "block 4 at line 29"}},
+        {"LF only", "Entity()\na\nb\nc\nbox\np\n1 2 3\ns\n1\nEntity()\na\nb\nc\nbox\np\n1 2 ,3\ns\n1\n", 1,
+         {"block 2 at line 11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir_.clearLog();
+        const int32_t id = scene("bad.txt", c.body);
+        ASSERT_GT(id, 0) << "a malformed file still gives a scene";
+        EXPECT_EQ(SceneObjCount(id), c.objects);
+        for (int32_t i = 0; i < c.objects; ++i) EXPECT_GT(object(id, i).ModelID, 0);
+        std::string expected;
+        for (const std::string& b : c.logged)
+            expected += "\"bad.txt\" scene file: Entity() " + b + " is malformed or incomplete and was skipped.\r\n";
+        const std::string log = dir_.log();
+        EXPECT_EQ(log.substr(0, expected.size()), expected) << log;
+        EXPECT_EQ(log.find("scene file:", expected.size()), std::string::npos) << "one line per bad block";
+        free(id);
+    }
+}
+
 TEST_F(SceneTest, TexturesAreSharedByNameWithinAScene) {
     model("a", materialQuad({255, 255, 255}, 100, "wall.tga"));
     model("b", materialQuad({255, 255, 255}, 100, "wall.tga", "bump.tga"));
@@ -154,6 +191,43 @@ TEST_F(SceneTest, TexturesAreSharedByNameWithinAScene) {
     free(first);
     EXPECT_EQ(engine().textures.size(), texturesBefore + 1);
     EXPECT_NE(engine().textures.find(own), nullptr);
+}
+
+TEST_F(SceneTest, TextureSharingGoesByFieldAndTheFirstObjectDecides) {
+    // "wall.tga" is a base texture of one object and a bump texture of
+    // another: the fields share separately. "gone.tga" fails for the first
+    // object that names it, and the later ones keep its 0 without trying again.
+    model("base", materialQuad({255, 255, 255}, 100, "wall.tga", "gone.tga"));
+    model("bump", materialQuad({255, 255, 255}, 100, "gone.tga", "wall.tga"));
+    texture("wall.tga", flatTga(255, 0, 0));
+    writeFileBytes(dir_.path("textures/gone.tga"), "not an image");
+    const size_t texturesBefore = engine().textures.size();
+    std::string body;
+    for (int i = 0; i < 3; ++i) body += entity("base", 0, 0, 0, 1) + entity("bump", 0, 0, 0, 1);
+    const int32_t id = scene("f.txt", body);
+    ASSERT_EQ(SceneObjCount(id), 6);
+    const TSceneObject base = object(id, 0), bump = object(id, 1);
+    EXPECT_NE(base.Texture1, 0u);
+    EXPECT_EQ(base.Texture2, 0u);
+    EXPECT_NE(bump.Texture2, 0u);
+    EXPECT_NE(bump.Texture2, base.Texture1) << "Texture2 names are not matched against Texture1 names";
+    EXPECT_EQ(bump.Texture1, 0u);
+    for (int32_t i = 2; i < 6; i += 2) {
+        EXPECT_EQ(object(id, i).Texture1, base.Texture1);
+        EXPECT_EQ(object(id, i + 1).Texture2, bump.Texture2);
+    }
+    EXPECT_EQ(engine().textures.size(), texturesBefore + 2);
+    const std::string log = dir_.log();
+    const std::string failed = "Texture \"textures\\gone.tga\" loaded with errors!";
+    size_t attempts = 0;
+    for (size_t at = log.find(failed); at != std::string::npos; at = log.find(failed, at + 1)) ++attempts;
+    EXPECT_EQ(attempts, 2u) << "one failed load per field:\n" << log;
+    // A texture the host copied into another object is still freed once.
+    TSceneObject moved = object(id, 5);
+    moved.Texture3 = base.Texture1;
+    SceneSetObj(id, 5, moved);
+    free(id);
+    EXPECT_EQ(engine().textures.size(), texturesBefore);
 }
 
 TEST_F(SceneTest, ModelsAndTexturesFromPackagesWithoutATemporaryFile) {
@@ -232,6 +306,125 @@ TEST_F(SceneTest, MaterialColourAndOpacityRules) {
     EXPECT_TRUE(near(at(1, 0), kBlack, 3)) << describe(at(1, 0));
 }
 
+// Scene drawing leaves out what the object before has set already; each
+// object must still be drawn with its own texture, colour and opacity, and
+// the first with its own whatever the host left bound.
+TEST_F(SceneTest, EachObjectDrawsWithItsOwnTextureAndMaterialInARow) {
+    texture("red.tga", flatTga(255, 0, 0));
+    texture("blue.tga", flatTga(0, 0, 255));
+    model("plain", materialQuad({255, 255, 255}, 100, "None"));
+    model("red", materialQuad({255, 255, 255}, 100, "red.tga"));
+    model("blue", materialQuad({255, 255, 255}, 100, "blue.tga"));
+    model("green", materialQuad({0, 255, 0}, 100, "None"));
+    model("dim", materialQuad({255, 255, 255}, 40, "red.tga"));  // blended at alpha 102
+    struct Row { std::vector<const char*> models; std::vector<Rgba> expected; };
+    const Rgba dimRed{102, 0, 0, 255};
+    const Row rows[] = {
+        {{"plain", "red", "red", "blue"}, {kWhite, kRed, kRed, kBlue}},
+        {{"red", "plain", "plain", "red"}, {kRed, kWhite, kWhite, kRed}},
+        {{"green", "plain", "green", "green"}, {kGreen, kWhite, kGreen, kGreen}},
+        {{"dim", "red", "dim", "plain"}, {dimRed, kRed, dimRed, kWhite}},
+    };
+    for (const Row& r : rows) {
+        std::string body;
+        for (size_t i = 0; i < 4; ++i) body += entity(r.models[i], -1.5f + float(i), 0, 0, 0.9f);
+        const int32_t id = scene("row.txt", body);
+        SCOPED_TRACE(std::string(r.models[0]) + " " + r.models[1] + " " + r.models[2] + " " + r.models[3]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The host leaves a yellow texture bound and its own colour current.
+        glBindTexture(GL_TEXTURE_2D, makeTexture(1, 1, {kYellow}));
+        glColor4f(0, 1, 1, 1);
+        DrawScene(id);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_TRUE(near(at(-1.5f + float(i), 0), r.expected[i], 3)) << i << " " << describe(at(-1.5f + float(i), 0));
+        free(id);
+    }
+    // The material's shininess reaches OpenGL for every change.
+    model("dull", materialQuad({255, 255, 255}, 100, "None"));
+    KmdModelData shiny = materialQuad({255, 255, 255}, 100, "None");
+    shiny.material->shininess = 77;
+    model("shiny", shiny);
+    for (const char* last : {"shiny", "dull"}) {
+        const int32_t id = scene("s.txt", entity("dull", 0, 0, 0, 1) + entity("shiny", 0, 0, 0, 1) +
+                                              entity(last, 0, 0, 0, 1));
+        DrawScene(id);
+        GLfloat shininess = -1;
+        glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+        EXPECT_FLOAT_EQ(shininess, std::string(last) == "shiny" ? 77.0f : 10.0f) << last;
+        free(id);
+    }
+}
+
+TEST_F(SceneTest, TheAlphaTestIsOnForExactlyTheObjectsThatAskForIt) {
+    // Left texel column opaque, right one at alpha 40: cut away under the alpha test only.
+    std::string payload;
+    for (int i = 0; i < 4; ++i) payload += {char(255), char(255), char(255), char(i % 2 ? 40 : 255)};
+    texture("holes.tga", tgaFile(2, 32, 2, 2, payload));
+    model("cut", materialQuad({255, 255, 255}, 90, "holes.tga"));
+    model("solid", materialQuad({255, 255, 255}, 100, "holes.tga"));
+    const char* order[] = {"cut", "cut", "solid", "cut", "solid", "solid"};
+    std::string body;
+    for (int i = 0; i < 6; ++i) body += entity(order[i], 0, 1.5f - 0.6f * float(i), 0, 0.5f);
+    const int32_t id = scene("a.txt", body);
+    DrawScene(id);
+    for (int i = 0; i < 6; ++i) {
+        const bool cut = std::string(order[i]) == "cut";
+        const float y = 1.5f - 0.6f * float(i);
+        EXPECT_TRUE(near(at(-0.12f, y), kWhite, 3)) << i;
+        EXPECT_TRUE(near(at(0.12f, y), cut ? kBlack : kWhite, 3)) << i << " " << describe(at(0.12f, y));
+    }
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+}
+
+// A bump-mapped object binds three units and the host's programs, and
+// clears them again: the next object, even one with the same base
+// texture, draws from unit 0 without programs, and nothing is left on after.
+TEST_F(SceneTest, TheBumpStateEndsWithItsObject) {
+    const Capabilities& caps = engine().caps;
+    if (!caps.multitexture || !caps.vertexProgram || !caps.fragmentProgram) GTEST_SKIP() << "no ARB programs";
+    texture("red.tga", flatTga(255, 0, 0));
+    texture("blue.tga", flatTga(0, 0, 255));
+    model("bumpy", materialQuad({255, 255, 255}, 100, "red.tga", "blue.tga"));
+    model("red", materialQuad({255, 255, 255}, 100, "red.tga"));
+    const int32_t id = scene("b.txt", entity("red", -1.5f, 0, 0, 0.9f) + entity("bumpy", -0.5f, 0, 0, 0.9f) +
+                                          entity("red", 0.5f, 0, 0, 0.9f) + entity("bumpy", 1.5f, 0, 0, 0.9f));
+    for (int32_t i : {1, 3}) {
+        TSceneObject o = object(id, i);
+        o.Bump = 1;
+        SceneSetObj(id, i, o);
+    }
+    // The host's bump programs: here they show unit 1's texture.
+    const std::string vp = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\n"
+                           "MOV result.texcoord[0], vertex.texcoord[0];\nEND\n";
+    const std::string fp = "!!ARBfp1.0\nTEX result.color, fragment.texcoord[0], texture[1], 2D;\nEND\n";
+    GLuint programs[2];
+    glGenProgramsARB(2, programs);
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, programs[0]);
+    glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(vp.size()), vp.data());
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, programs[1]);
+    glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(fp.size()), fp.data());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    DrawScene(id);
+    EXPECT_TRUE(near(at(-1.5f, 0), kRed, 3)) << describe(at(-1.5f, 0));
+    EXPECT_TRUE(near(at(-0.5f, 0), kBlue, 3)) << "the bump texture on unit 1: " << describe(at(-0.5f, 0));
+    EXPECT_TRUE(near(at(0.5f, 0), kRed, 3)) << "after the bump object: " << describe(at(0.5f, 0));
+    EXPECT_TRUE(near(at(1.5f, 0), kBlue, 3)) << describe(at(1.5f, 0));
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+    EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
+    EXPECT_FALSE(engine().models.bumpMapping);
+    GLint unit = 0, clientUnit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientUnit);
+    EXPECT_EQ(unit, GLint(GL_TEXTURE0));
+    EXPECT_EQ(clientUnit, GLint(GL_TEXTURE0));
+    for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY})
+        EXPECT_FALSE(glIsEnabled(array)) << array;
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
+    glDeleteProgramsARB(2, programs);
+    deactiveMultytexturing();
+}
+
 TEST_F(SceneTest, WithoutMaterialsTheCurrentColourIsUsed) {
     model("m", materialQuad({255, 0, 0}, 100, "None"));
     const int32_t id = scene("n.txt", entity("m", 0, 0, 0, 2));
@@ -275,12 +468,72 @@ TEST_F(SceneTest, CollisionTouchesFaceToFaceAndExtents) {
     EXPECT_EQ(none[0], 0.0f);
 }
 
+// Boxes are looked up by the ModelID the object holds now: a host may put
+// another model in, or free the model, after which the object is an empty box.
+TEST_F(SceneTest, ObjectBoxesFollowTheModelTheObjectHoldsNow) {
+    model("small", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
+    model("wide", KmdModelData{{boxFrame(0, 0, 0, 4, 1, 1)}, {}, {}, {}});
+    const int32_t id = scene("h.txt", entity("small", 0, 0, 0, 1) + entity("wide", 20, 0, 0, 1));
+    const int32_t wide = object(id, 1).ModelID;
+    // Beside the small box, inside where the wide one would reach.
+    EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    TSceneObject o = object(id, 0);
+    const int32_t small = o.ModelID;
+    o.ModelID = wide;
+    SceneSetObj(id, 0, o);
+    EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 1);
+    EXPECT_EQ(SceneGetLastCollideObjectIndex(), 0);
+    float box[3] = {0, 0, 0};
+    SceneBoundingBox(box, id);
+    EXPECT_FLOAT_EQ(box[0], 24.0f);
+    // Moved and scaled by the host: collision, extent and culling go by the new place.
+    o.X = -10;
+    o.Scale = 0.5f;
+    SceneSetObj(id, 0, o);
+    EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    EXPECT_EQ(CollideBoxWithScene(id, -9.1f, 0, 0, 0.2f, 0.2f, 0.2f), 1) << "half of 4 times 0.5 from -10";
+    EXPECT_EQ(CollideBoxWithScene(id, -8.8f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    SceneBoundingBox(box, id);
+    EXPECT_FLOAT_EQ(box[0], 30.0f);  // from -10 + 4 (the size unscaled) to 20 + 4
+    CalculateFrustum();  // the fixture's view: x from -2 to 2
+    uint64_t drawn = engine().models.framesDrawn;
+    DrawScene(id);
+    EXPECT_EQ(engine().models.framesDrawn - drawn, 0u) << "both objects lie outside the view now";
+    o.X = 0;
+    SceneSetObj(id, 0, o);
+    drawn = engine().models.framesDrawn;
+    DrawScene(id);
+    EXPECT_EQ(engine().models.framesDrawn - drawn, 1u);
+    engine().run.frustumValid = false;
+    // The wide model freed: both objects holding it are empty boxes now.
+    FreeModel(wide);
+    EXPECT_EQ(CollideBoxWithScene(id, 1.4f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    EXPECT_EQ(CollideBoxWithScene(id, 20.5f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    EXPECT_EQ(CollideBoxWithScene(id, 20, 0, 0, 0.2f, 0.2f, 0.2f), 1) << "an empty box at its position";
+    EXPECT_EQ(SceneGetLastCollideObjectIndex(), 1);
+    SceneBoundingBox(box, id);
+    EXPECT_FLOAT_EQ(box[0], 20.0f);
+    EXPECT_FLOAT_EQ(box[1], 0.0f);
+    const uint64_t before = engine().models.framesDrawn;
+    DrawScene(id);
+    EXPECT_EQ(engine().models.framesDrawn, before) << "objects of a freed model draw nothing";
+    FreeModel(small);  // nothing holds it now; the scene's free must not mind
+}
+
 TEST_F(SceneTest, ShutdownFreesScenesThenModelsWithTallies) {
     model("box", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
     scene("t1.txt", entity("box", 0, 0, 0, 1) + entity("box", 1, 0, 0, 1));
     scene("t2.txt", entity("box", 0, 0, 0, 1));
     const std::string lone = dir_.path("models/box.kmd");
-    ASSERT_GT(LoadModel(lone.c_str(), 0, 0), 0);
+    const int32_t loneId = LoadModel(lone.c_str(), 0, 0);
+    ASSERT_GT(loneId, 0);
+    // Geometry the host never gave back goes with the models.
+    TModelGeometry kept;
+    std::memset(&kept, 0, sizeof kept);
+    GetModelGeometry(loneId, 0, &kept);
+    ASSERT_EQ(kept.NumVerts, 8);
+    const size_t blocksBefore = engine().models.geometry.live();
+    ASSERT_GE(blocksBefore, 1u);
     const size_t scenesBefore = engine().scenes.size(), modelsBefore = engine().models.size();
     hooks::teardownScenes();
     hooks::teardownModels();
@@ -290,6 +543,7 @@ TEST_F(SceneTest, ShutdownFreesScenesThenModelsWithTallies) {
     EXPECT_NE(log.find(std::to_string(modelsBefore - 3) + " Models has been freed.\r\n"), std::string::npos) << log;
     EXPECT_EQ(engine().scenes.size(), 0u);
     EXPECT_EQ(engine().models.size(), 0u);
+    EXPECT_EQ(engine().models.geometry.live(), 0u);
 }
 
 }  // namespace

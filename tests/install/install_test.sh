@@ -19,11 +19,12 @@ awk '/^```c$/ {on = 1; next} /^```$/ {if (on) exit} on' "$src/README.md" >"$work
 cmp -s "$work/readme_host.c" "$src/docs/examples/host.c" ||
   fail "README.md's C host differs from docs/examples/host.c"
 
-lib=$(find "$prefix" -name libvornix.so -type f)
-[ -n "$lib" ] || fail "no libvornix.so installed"
+lib=$(find "$prefix" -name libvornix.so.1 -type l)
+[ -n "$lib" ] || fail "no libvornix.so.1 installed"
 libdir=$(dirname "$lib")
+[ "$(readlink -f "$libdir/libvornix.so")" = "$(readlink -f "$lib")" ] || fail "libvornix.so does not lead to $lib"
 for f in include/vornix.h bin/fontmaker bin/obj2kmd bin/qpk bin/vxnet share/vornix/vornix_api.json \
-    lib/python3/dist-packages/vornix.py; do
+    lib/python3/dist-packages/vornix.py share/vornix/pascal/vornix.pas; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 for f in pkgconfig/vornix.pc cmake/Vornix/VornixConfig.cmake cmake/Vornix/VornixConfigVersion.cmake; do
@@ -46,7 +47,7 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
   fail "pkg-config does not find vornix"
 "$cc" -std=c11 -Wall -Wextra -Werror -o "$work/host_pkgconfig" "$src/docs/examples/host.c" \
   $(pkg-config --cflags --libs vornix)
-[[ $(LD_LIBRARY_PATH=$libdir ldd "$work/host_pkgconfig") == *"libvornix.so => $libdir/libvornix.so"* ]] ||
+[[ $(LD_LIBRARY_PATH=$libdir ldd "$work/host_pkgconfig") == *"libvornix.so.1 => $libdir/libvornix.so.1"* ]] ||
   fail "host_pkgconfig does not load the installed library"
 run_host "$work/run_pkgconfig" env LD_LIBRARY_PATH="$libdir" "$work/host_pkgconfig"
 
@@ -67,7 +68,7 @@ cmake -S "$work/cmake_host" -B "$work/cmake_host/build" -DCMAKE_C_COMPILER="$cc"
   -DCMAKE_C_FLAGS="-Wall -Wextra -Werror" >/dev/null
 cmake --build "$work/cmake_host/build" >/dev/null
 # Its build RPATH points at the installed library: no LD_LIBRARY_PATH.
-[[ $(ldd "$work/cmake_host/build/host") == *"libvornix.so => $libdir/libvornix.so"* ]] ||
+[[ $(ldd "$work/cmake_host/build/host") == *"libvornix.so.1 => $libdir/libvornix.so.1"* ]] ||
   fail "the find_package host does not load the installed library"
 run_host "$work/run_cmake" "$work/cmake_host/build/host"
 

@@ -27,6 +27,10 @@ struct PluginApi {
     VX_FN(vx_bool, IsPluginLoaded, const char*)
     VX_FN(void*, GetPluginHandle, const char*)
     VX_FN(uint32_t, LoadTextureFromFile, const char*, uint8_t, int32_t)
+    VX_FN(void, CreateConsole, int32_t, double, uint32_t)
+    VX_FN(void, ProcessConsole)
+    VX_FN(void, RegisterCommandProcedure, const char*, TVxProc)
+    VX_FN(void, RegisterCommandValue, const char*, int32_t*, int32_t, int32_t)
 #undef VX_FN
     void bind(Vornix& vx) {
         vx.bind(LoadPlugin, "LoadPlugin");
@@ -34,6 +38,10 @@ struct PluginApi {
         vx.bind(IsPluginLoaded, "IsPluginLoaded");
         vx.bind(GetPluginHandle, "GetPluginHandle");
         vx.bind(LoadTextureFromFile, "LoadTextureFromFile");
+        vx.bind(CreateConsole, "CreateConsole");
+        vx.bind(ProcessConsole, "ProcessConsole");
+        vx.bind(RegisterCommandProcedure, "RegisterCommandProcedure");
+        vx.bind(RegisterCommandValue, "RegisterCommandValue");
     }
 };
 
@@ -376,6 +384,143 @@ TEST(PluginsHostTest, WaterDrawsAfterTheHostsFrameAndTheWKeyHidesIt) {
     EXPECT_LE(channel(first, 11), 0xA8) << first;
     EXPECT_EQ(first.substr(13), " top=000000");
     for (size_t i = 1; i < pixels.size(); ++i) EXPECT_EQ(pixels[i], "bottom=000000 top=000000") << i;
+}
+
+// A plug-in's own console command, timer or callback that frees the plug-in:
+// the call runs to its end in the plug-in's code, the library goes once the
+// engine is back in its own code, and nothing of the plug-in is called
+// afterwards. The host registered "unplug" and "plugval" too, after the
+// plug-in: once the plug-in's are gone, the host's answer.
+int hostSteps = 0, hostUnplugs = 0;
+int32_t hostValue = 0;
+std::map<int, std::function<void()>> script;
+
+void VX_CALL hostStep() {
+    ++hostSteps;
+    auto it = script.find(hostSteps);
+    if (it != script.end()) it->second();
+    plugins.ProcessConsole();
+}
+
+void VX_CALL hostUnplug() {
+    note("unplug");
+    ++hostUnplugs;
+}
+
+// A line typed into the console and Enter pressed, as a host forwards them.
+void typeLine(const std::string& line) {
+    for (unsigned char c : line) {
+        TVxMessage m{nullptr, 0x0102, c, 1};
+        api->EngineProcessMessages(&m);
+    }
+    TVxMessage down{nullptr, 0x0100, 13, 1};
+    api->EngineProcessMessages(&down);
+}
+
+void releaseEnter() {
+    TVxMessage up{nullptr, 0x0101, 13, static_cast<intptr_t>(0xC0000001u)};
+    api->EngineProcessMessages(&up);
+}
+
+TEST(PluginsHostTest, APluginThatFreesItselfFromItsCommandTimerOrCallbackLeavesNothingOfItselfBehind) {
+    struct Case {
+        int32_t from;
+        const char* name;
+    } cases[] = {{kFreeFromCommand, "Command"}, {kFreeFromTimer, "Timer"}, {kFreeFromCallback, "Callback"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostRun run = runHost(
+            [&c](Vornix& vx) {
+                startHost(vx);
+                quitAtDraw = -1;
+                recorderHost.RegisterCommandProcedure = plugins.RegisterCommandProcedure;
+                recorderHost.RegisterCommandValue = plugins.RegisterCommandValue;
+                recorderHost.AddTimer = vx.AddTimer;
+                recorderHost.RegProcedure = vx.RegProcedure;
+                recorderHost.FreeSelfFrom = c.from;
+                onInit = [] {
+                    plugins.CreateConsole(-1, 1.0, 0);
+                    // The plug-in takes the process callback: the host's steps are a timer.
+                    api->AddTimer(hostStep, 0);
+                    plugins.LoadPlugin("first.so", &recorderHost);
+                    plugins.RegisterCommandProcedure("unplug", hostUnplug);
+                    plugins.RegisterCommandValue("plugval", &hostValue, 100, 0);
+                };
+                script[2] = [] {
+                    TVxMessage grave{nullptr, 0x0102, '`', 1};
+                    api->EngineProcessMessages(&grave);
+                };
+                if (c.from == kFreeFromCommand) {
+                    script[15] = [] {
+                        typeLine("unplug");
+                        plugins.ProcessConsole();  // the plug-in's command frees it
+                        releaseEnter();
+                        fact("loadedInTheStep", loadedModule("./first.so") != nullptr);
+                    };
+                }
+                script[30] = [] {
+                    fact("loaded", (int)plugins.IsPluginLoaded("first"));
+                    fact("unloaded", loadedModule("./first.so") == nullptr);
+                    note("after");
+                    typeLine("unplug");
+                };
+                script[31] = releaseEnter;
+                script[45] = [] { typeLine("plugval 7"); };
+                script[46] = releaseEnter;
+                script[60] = [] {
+                    fact("hostUnplugs", hostUnplugs);
+                    fact("hostValue", hostValue);
+                    api->QuitEngine();
+                };
+                vx.StartEngine();
+            },
+            [](const std::string& dir) { copyPlugin(VX_RECORDER_PLUGIN, dir, "first.so"); });
+        EXPECT_EQ(run.exitCode, 0) << run.stderrText << run.file(kRecorderEvents);
+        const std::vector<std::string> ev = eventLines(run);
+        const std::string from = std::string("first:") + c.name;
+        const size_t freeing = indexOf(ev, from + " frees the plug-in");
+        EXPECT_LT(freeing, ev.size()) << run.file(kRecorderEvents);
+        if (run.exitCode != 0 || freeing >= ev.size()) continue;
+        EXPECT_EQ(joined(ev, freeing, 3), from + " frees the plug-in first:Free " + from + " after freeing itself");
+        if (c.from == kFreeFromCommand) {
+            EXPECT_EQ(run["loadedInTheStep"], "1");  // the host's timer still ran
+        }
+        EXPECT_EQ(run["loaded"], "0");
+        EXPECT_EQ(run["unloaded"], "1");
+        // From the free on, nothing of the plug-in runs: its command, value,
+        // timer and callback went with it.
+        const size_t after = indexOf(ev, "host:after");
+        EXPECT_LT(after, ev.size());
+        for (size_t i = freeing + 3; i < ev.size(); ++i)
+            EXPECT_EQ(ev[i].rfind("first:", 0), std::string::npos) << ev[i];
+        EXPECT_LT(indexOf(ev, "host:unplug"), ev.size());
+        EXPECT_GT(indexOf(ev, "host:unplug"), after);
+        EXPECT_EQ(run["hostUnplugs"], "1");
+        EXPECT_EQ(run["hostValue"], "7");
+        const std::vector<std::string> log = run.logLines();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Plugin \"first\" has been freed properly."), 1) << run.log;
+    }
+}
+
+TEST(PluginsHostTest, APluginGetsNoInitOrFreeFromALibraryItLinks) {
+    HostRun run = runHost(
+        [](Vornix& vx) {
+            startHost(vx);
+            quitAtDraw = 4;
+            onInit = [] { fact("name", plugins.LoadPlugin("linking.so", nullptr)); };
+            onDraw = [] {
+                if (draws == 3) plugins.FreePlugin("linking");
+            };
+            vx.StartEngine();
+        },
+        [](const std::string& dir) { copyPlugin(VX_LINKING_PLUGIN, dir, "linking.so"); });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run["name"], "linking");
+    const std::vector<std::string> ev = eventLines(run);
+    EXPECT_LT(indexOf(ev, "linking:Process"), ev.size()) << run.file(kRecorderEvents);
+    for (const std::string& e : ev) EXPECT_EQ(e.rfind("helper:", 0), std::string::npos) << e;
+    const std::vector<std::string> log = run.logLines();
+    EXPECT_LT(indexOf(log, "Plugin \"linking\" has been freed properly."), log.size()) << run.log;
 }
 
 }  // namespace

@@ -8,7 +8,19 @@ struct TRecorderHost {
     void(VX_CALL* FreePlugin)(const char* Name);
     int32_t FreeSelfAtStep;  // "Process" frees its own plug-in on this step (0: never)
     int32_t ProbePixels;     // "DrawPost" writes two pixels of the frame
+    // When given, "Init" registers the console command "unplug", the console
+    // value "plugval" on a variable of its own, a timer firing every step and
+    // the process callback; each records its calls.
+    void(VX_CALL* RegisterCommandProcedure)(const char* Name, TVxProc Proc);
+    void(VX_CALL* RegisterCommandValue)(const char* Name, int32_t* Variable, int32_t Upper, int32_t Lower);
+    int32_t(VX_CALL* AddTimer)(TVxProc Proc, int32_t Interval);
+    void(VX_CALL* RegProcedure)(uint16_t Kind, TVxProc Proc);
+    // Which of them frees its own plug-in from inside itself: the command
+    // (every call), the timer (its second call) or the callback (its third).
+    int32_t FreeSelfFrom;
 };
+
+enum { kFreeFromNothing, kFreeFromCommand, kFreeFromTimer, kFreeFromCallback };
 
 // The file both the plug-ins and the host append their events to, one line each.
 inline constexpr const char* kRecorderEvents = "plugin_events.txt";

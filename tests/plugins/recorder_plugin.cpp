@@ -1,7 +1,11 @@
 // A test plug-in that appends every call it receives to a file in the
 // current directory, tagged with its own file's name, so that a host test
 // can read the order of plug-in and host calls. Built twice: in full, and as
-// "partial" with only "Process" and "DrawPost" (no "Init", no "Free").
+// "partial" with only "Process" and "DrawPost" (no "Init", no "Free"). In
+// full it can also register a console command and value, a timer and a
+// callback of its own, one of which frees the plug-in from inside itself.
+// A third build, "linking", is the partial one linked with a library that
+// has an "Init" and a "Free" (entry_helper.cpp).
 #include <GL/gl.h>
 #include <dlfcn.h>
 
@@ -43,6 +47,35 @@ std::string hexPixel(int x, int y) {
     return s;
 }
 
+#ifndef RECORDER_PARTIAL
+
+int32_t value = 0;
+int timerCalls = 0, callbackCalls = 0;
+
+// Runs on in the plug-in's code after the free: the library must still be there.
+void freeSelf(const std::string& from) {
+    record(from + " frees the plug-in");
+    host->FreePlugin(tag().c_str());
+    record(from + " after freeing itself");
+}
+
+void VX_CALL command() {
+    record("Command");
+    if (host->FreeSelfFrom == kFreeFromCommand) freeSelf("Command");
+}
+
+void VX_CALL timer() {
+    record("Timer");
+    if (host->FreeSelfFrom == kFreeFromTimer && ++timerCalls == 2) freeSelf("Timer");
+}
+
+void VX_CALL callback() {
+    record("Callback");
+    if (host->FreeSelfFrom == kFreeFromCallback && ++callbackCalls == 3) freeSelf("Callback");
+}
+
+#endif
+
 }  // namespace
 
 #ifndef RECORDER_PARTIAL
@@ -51,6 +84,12 @@ VX_PLUGIN_INIT {
     host = static_cast<const TRecorderHost*>(Param);
     record("Init window=" + std::string(Window ? "1" : "0") + " interval=" + std::to_string(ProcessInterval) +
            " param=" + (Param ? "1" : "0"));
+    if (host && host->RegisterCommandProcedure) {
+        host->RegisterCommandProcedure("unplug", command);
+        host->RegisterCommandValue("plugval", &value, 100, 0);
+        host->AddTimer(timer, 0);
+        host->RegProcedure(VX_CALLBACK_PROCESS, callback);
+    }
 }
 
 VX_PLUGIN_DRAWPRE { record("DrawPre"); }
@@ -67,8 +106,15 @@ VX_PLUGIN_FREE { record("Free"); }
 
 #endif
 
+#ifdef RECORDER_LINKS_HELPER
+extern "C" int helperCount(void);
+#endif
+
 VX_PLUGIN_PROCESS {
     record("Process");
+#ifdef RECORDER_LINKS_HELPER
+    helperCount();
+#endif
     if (host && host->FreeSelfAtStep == ++steps) {
         host->FreePlugin(tag().c_str());
         record("Process after freeing itself");

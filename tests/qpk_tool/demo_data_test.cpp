@@ -137,11 +137,10 @@ TEST(DemoDataTest, ModelsAndSceneTheEngineReads) {
         EXPECT_TRUE(m.HasMaterial) << untextured;
     }
 
-    std::optional<std::vector<vx::SceneEntity>> scene =
-        vx::readSceneFile(vx::test::readFileBytes(dir.path("demo_scene.txt")));
-    ASSERT_TRUE(scene);
-    EXPECT_EQ(scene->size(), 30u);
-    for (const vx::SceneEntity& e : *scene) {
+    const vx::SceneFileContents scene = vx::readSceneFile(vx::test::readFileBytes(dir.path("demo_scene.txt")));
+    EXPECT_TRUE(scene.skipped.empty());
+    EXPECT_EQ(scene.entities.size(), 30u);
+    for (const vx::SceneEntity& e : scene.entities) {
         EXPECT_TRUE(vx::loadFromPackage(dir.path("demo_models.qpk"), e.name + ".kmd")) << e.name;
         EXPECT_FLOAT_EQ(e.scale, 1.0f);
     }

@@ -355,16 +355,63 @@ TEST_F(SamplePlayback, ShutdownSilencesEverythingFreesTheSamplesAndLogs) {
     vx::hooks::shutdownSound();
     EXPECT_EQ(countInLog("Direct Sound has been freed and closed."), 1u);
     EXPECT_EQ(engine().sound.samples().size(), 0u);
-    EXPECT_EQ(vx::platform::audioVoiceCount(engine().sound.device()), 0u);
-    EXPECT_TRUE(render(4800).silent());
+    // The device is closed by the shutdown itself, not left to the library's
+    // unloading, when the device's own threads may be gone.
+    EXPECT_EQ(engine().sound.device(), nullptr);
+    EXPECT_FALSE(engine().sound.initialised());
+    PlaySample(a);  // nothing to play on
+    vx::hooks::shutdownSound();  // a second shutdown finds nothing to close
+    EXPECT_EQ(countInLog("Direct Sound has been freed and closed."), 1u);
 
-    // The device stays, as DirectSound's object did: a later run plays again.
+    // A later run opens a device again and plays.
+    struct Restore {
+        ~Restore() { engine().sound.setDeviceOpener(nullptr); }
+    } restore;
+    engine().sound.setDeviceOpener(openAnotherLoopback);
     DirectSoundInit();
-    EXPECT_EQ(countInLog("Direct Sound has been initialized."), 1u);
+    EXPECT_EQ(countInLog("Direct Sound has been initialized."), 2u);
     const int32_t c = loadSquare("c.wav", 480);
     EXPECT_EQ(c, 0);
     PlaySample(c);
     EXPECT_EQ(render(960).soundLength(), 480);
+}
+
+// Many samples, some freed while they sound: every free, replay and the
+// shutdown's teardown keep their meaning at any count.
+TEST_F(SamplePlayback, FreedSoundsFinishWhileOthersPlayAndTheirVoicesAreReused) {
+    const int32_t longOne = loadSquare("long.wav", 4800);
+    std::vector<int32_t> clicks;
+    for (int i = 0; i < 200; ++i) clicks.push_back(loadSquare("click" + std::to_string(i) + ".wav", 480, 0.1));
+    PlaySample(longOne);
+    const float square = render(480).peak(0);
+    const float click = square / 5;  // a fifth of its level
+    ASSERT_GT(square, 0.1f);
+    FreeSample(longOne);  // its voice sounds on
+    for (int i = 0; i < 100; ++i) FreeSample(clicks[static_cast<size_t>(2 * i)]);  // never played: gone at once
+    PlaySample(clicks[1]);  // on a second voice: the first is busy
+    Heard both = render(480);
+    EXPECT_EQ(vx::platform::audioVoiceCount(engine().sound.device()), 2u);
+    EXPECT_NEAR(both.peak(0), square + click, 0.01f * square);  // the freed sound and the click together
+
+    Heard rest = render(4800);
+    EXPECT_EQ(rest.endOfSound(), 3840);  // the freed sound to its end: 4800 frames in all
+    // Its voice is the first idle one again: the next play takes it and the
+    // freed sound's buffer goes; nothing of it is heard again.
+    PlaySample(clicks[3]);
+    PlaySample(clicks[5]);
+    EXPECT_EQ(vx::platform::audioVoiceCount(engine().sound.device()), 2u);
+    Heard again = render(960);
+    EXPECT_EQ(again.soundLength(), 480);
+    EXPECT_NEAR(again.peak(0), 2 * click, 0.01f * square);
+
+    // Freed slots are taken again smallest first, then the table grows.
+    EXPECT_EQ(loadSquare("new0.wav", 480), longOne);
+    EXPECT_EQ(loadSquare("new1.wav", 480), clicks[0]);
+    EXPECT_EQ(loadSquare("new2.wav", 480), clicks[2]);
+
+    vx::hooks::shutdownSound();
+    EXPECT_EQ(countInLog("Direct Sound has been freed and closed."), 1u);
+    EXPECT_EQ(engine().sound.samples().size(), 0u);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // procedure and value commands with their lines, and what it draws.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -15,6 +19,10 @@ constexpr int32_t kScreenY = 600;
 
 int calls = 0;
 void VX_CALL countCall() { ++calls; }
+void VX_CALL jammed() {
+    ++calls;
+    throw std::runtime_error("horn jammed");
+}
 
 class ConsoleTest : public ::testing::Test {
 protected:
@@ -27,6 +35,13 @@ protected:
     }
     void key(int vk, bool down) {
         keys.handle(vx::Message{nullptr, down ? vx::wm::KEYDOWN : vx::wm::KEYUP, static_cast<uintptr_t>(vk), 0});
+    }
+    // The key-down the system repeats while a key is held (lParam bit 30: it was down).
+    void repeat(int vk) { keys.handle(vx::Message{nullptr, vx::wm::KEYDOWN, static_cast<uintptr_t>(vk), 1 << 30}); }
+    // Pressed and released between two steps.
+    void tap(int vk) {
+        key(vk, true);
+        key(vk, false);
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) console.process(keys, kScreenY);
@@ -332,6 +347,176 @@ TEST(ConsoleTextTest, PrefixMatchingAndNumbers) {
     EXPECT_FALSE(vx::parseInt32("0x10", &v));
     EXPECT_TRUE(vx::parseInt32("+007", &v));
     EXPECT_EQ(v, 7);
+}
+
+// What the export relies on to run a command outside its guard: the step
+// hands the procedure back instead of calling it, with the line consumed, so
+// that one that throws is not run again by the next Enter.
+TEST_F(ConsoleTest, AProcedureCommandIsHandedBackWithItsLineConsumed) {
+    console.registerProcedure("horn", jammed);
+    open();
+    type("horn two");
+    key(13, true);
+    EXPECT_EQ(console.beginStep(keys, kScreenY), &jammed);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(console.input(), "");
+    EXPECT_EQ(console.lastCommandLine(), "horn two");
+    EXPECT_EQ(console.lastParam(), "two");
+    console.endStep();
+    key(13, false);
+    // Through process() the procedure runs and its exception goes on to the caller.
+    steps(11);
+    type("horn");
+    key(13, true);
+    EXPECT_THROW(steps(1), std::runtime_error);
+    key(13, false);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(console.input(), "");
+    steps(11);
+    press(13);  // nothing left to run
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(console.lines().size(), 1u);
+}
+
+// Pressed and released between two steps, Enter, Tab and Up still act: ten
+// quick commands two steps apart all run, none runs into the next.
+TEST_F(ConsoleTest, AKeyTappedBetweenTwoStepsActsInTheNextStep) {
+    console.registerProcedure("horn", countCall);
+    console.registerValue("fog", &spare, 100, 0);
+    open();
+    for (int i = 0; i < 10; ++i) {
+        type("horn");
+        tap(13);
+        steps(2);
+    }
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(console.input(), "");
+    EXPECT_EQ(console.lines().size(), 1u);  // no "Unknown command" of lines run together
+    type("fo");
+    tap(9);
+    steps(1);
+    EXPECT_EQ(console.input(), "fog ");
+    type("\x08\x08\x08\x08x");
+    tap(38);
+    steps(1);
+    EXPECT_EQ(console.input(), "horn");
+    // A tap is seen once: the steps after it do nothing more.
+    steps(20);
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(console.input(), "horn");
+    // A press made while the console is hidden is not one for it.
+    type("\x08\x08\x08\x08`");
+    steps(40);
+    ASSERT_FALSE(console.visible());
+    tap(38);
+    steps(1);
+    type("`");
+    steps(1);
+    EXPECT_EQ(console.input(), "");
+}
+
+// A held key acts once and then every 11 steps, whether or not the system
+// repeats its key-down meanwhile; the repeats are no new presses.
+TEST_F(ConsoleTest, HeldKeysKeepTheirDelayWithOrWithoutRepeats) {
+    console.registerValue("fog", &spare, 1, 0);
+    console.registerValue("fov", &spare, 1, 0);
+    open();
+    for (bool repeats : {false, true}) {
+        SCOPED_TRACE(repeats ? "repeating" : "plain");
+        steps(11);
+        type("fo");
+        key(9, true);
+        std::vector<int> actedAt;
+        size_t count = console.lines().size();
+        for (int step = 1; step <= 40; ++step) {
+            if (repeats) repeat(9);
+            steps(1);
+            if (console.lines().size() != count) actedAt.push_back(step);
+            count = console.lines().size();
+        }
+        EXPECT_EQ(actedAt, (std::vector<int>{1, 12, 23, 34}));
+        key(9, false);
+        // Let go and pressed again within the delay: a new press acts at once.
+        steps(2);
+        key(9, true);
+        steps(1);
+        EXPECT_EQ(console.lines().size(), count + 2);
+        key(9, false);
+        type("\x08\x08");
+    }
+}
+
+// The console keys are characters, found in whatever code page is active:
+// the grave accent, the tilde and, where the code page has them, the capital
+// and small letter Io.
+TEST_F(ConsoleTest, ConsoleKeysAreTheCharactersOfTheActiveCodePage) {
+    struct Case {
+        const char* codePage;
+        std::set<unsigned> keys;
+    } cases[] = {
+        {"", {96, 126, 168, 184}},  // the default, Windows-1251
+        {"1251", {96, 126, 168, 184}},
+        {"ISO-8859-5", {96, 126, 0xA1, 0xF1}},
+        {"KOI8-R", {96, 126, 0xB3, 0xA3}},
+        {"866", {96, 126, 0xF0, 0xF1}},
+        {"1252", {96, 126}},  // no Io: its 168 and 184 are letters to type
+        {"UTF-8", {96, 126}},  // Io takes two bytes there
+    };
+    const char* before = std::getenv("VORNIX_CODEPAGE");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        setenv("VORNIX_CODEPAGE", c.codePage, 1);
+        const vx::ConsoleKeys k = vx::ConsoleKeys::inCodePage(vx::platform::utf8ToCodePage);
+        std::set<unsigned> found;
+        for (unsigned code = 0; code < 256; ++code)
+            if (k.contains(code)) found.insert(code);
+        EXPECT_EQ(found, c.keys);
+    }
+    // Under ISO-8859-5 the capital letter I (0xB8) is a letter and small Io (0xF1) the key.
+    setenv("VORNIX_CODEPAGE", "ISO-8859-5", 1);
+    Console cyrillic;
+    cyrillic.setKeys(vx::ConsoleKeys::inCodePage(vx::platform::utf8ToCodePage));
+    cyrillic.create(0, 1.0, 0);
+    cyrillic.character(0xB8, kScreenY);
+    EXPECT_FALSE(cyrillic.visible());
+    cyrillic.character(0xF1, kScreenY);
+    EXPECT_TRUE(cyrillic.visible());
+    cyrillic.character(0xB8, kScreenY);
+    cyrillic.character(0xA8, kScreenY);
+    EXPECT_EQ(cyrillic.input(), "\xB8\xA8");
+    if (before)
+        setenv("VORNIX_CODEPAGE", saved.c_str(), 1);
+    else
+        unsetenv("VORNIX_CODEPAGE");
+}
+
+// A freed plug-in's commands and values go; the host's stay, so a later
+// host command of the same name is found again.
+TEST_F(ConsoleTest, ForgottenProceduresAndVariablesAreUnknownCommands) {
+    int32_t pluginValue = 3;
+    console.registerProcedure("unplug", jammed);
+    console.registerValue("plugval", &pluginValue, 10, 0);
+    console.registerProcedure("unplug", countCall);
+    console.registerValue("speed", &spare, 10, 0);
+    const void* procedure = reinterpret_cast<const void*>(jammed);
+    console.forget([&](const void* p) { return p == procedure || p == &pluginValue; });
+    std::vector<std::string> names;
+    for (const vx::TConEntery& c : console.commands()) names.push_back(c.Command);
+    EXPECT_EQ(names, (std::vector<std::string>{"cmndlist", "unplug", "speed"}));
+    open();
+    type("unplug");
+    press(13);
+    EXPECT_EQ(calls, 1);  // the host's
+    console.forget([](const void* p) { return p == reinterpret_cast<const void*>(countCall); });
+    type("unplug");
+    press(13);
+    EXPECT_EQ(lastLine(), "Unknown command \"unplug\"");
+    type("plugval 5");
+    press(13);
+    EXPECT_EQ(lastLine(), "Unknown command \"plugval 5\"");
+    EXPECT_EQ(pluginValue, 3);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -23,6 +23,27 @@ TEST(InputStateTest, KeysAreHeldBetweenDownAndUp) {
     EXPECT_FALSE(in.keyPressed(0x34));
 }
 
+// A key that went down and up again before anyone looked is still a press
+// once; the system's repeats of a held key (lParam bit 30) are none.
+TEST(InputStateTest, KeyDownsAreTakenOnceAndRepeatsAreNoNewPress) {
+    InputState in;
+    EXPECT_FALSE(in.takeKeyDown(13));
+    in.handle(msg(vx::wm::KEYDOWN, 13));
+    in.handle(msg(vx::wm::KEYUP, 13));
+    EXPECT_FALSE(in.keyPressed(13));
+    EXPECT_TRUE(in.takeKeyDown(13));
+    EXPECT_FALSE(in.takeKeyDown(13));
+    in.handle(msg(vx::wm::KEYDOWN, 13));
+    EXPECT_TRUE(in.takeKeyDown(13));
+    in.handle(msg(vx::wm::KEYDOWN, 13, intptr_t(1) << 30));  // held: a repeat
+    EXPECT_FALSE(in.takeKeyDown(13));
+    in.handle(msg(vx::wm::KEYDOWN, 13));  // the system says it was up: a new press
+    EXPECT_TRUE(in.takeKeyDown(13));
+    EXPECT_FALSE(in.takeKeyDown(9));
+    EXPECT_FALSE(in.takeKeyDown(256));
+    EXPECT_FALSE(in.takeKeyDown(-1));
+}
+
 TEST(InputStateTest, TypedTextOnlyWhileActive) {
     InputState in;
     in.startTextInput();

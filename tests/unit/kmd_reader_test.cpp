@@ -30,6 +30,8 @@ KmdModelData texturedQuad() {
     return m;
 }
 
+std::string withoutLastByte(const std::string& s) { return s.substr(0, s.size() - 1); }
+
 KmdError load(const std::string& text, TGLMultyMesh* model, bool invert = false) {
     return readKmd(text, invert, model);
 }
@@ -248,6 +250,24 @@ TEST(KmdReader, MaterialSection) {
     EXPECT_EQ(m2.Material.Texture2Name[0], 128);
 }
 
+// A download cut inside the material section: the names past the end read
+// as empty lines (the shortest such file is 26 bytes).
+TEST(KmdReader, AMaterialSectionCutBeforeItsNamesReadsThemAsEmpty) {
+    const std::string shortest = "Material:\n\n0 0 0\n\n\n\n\n\n0\n\n0";
+    ASSERT_EQ(shortest.size(), 26u);
+    const std::string afterFirstName = shortest + "\n\nwall.tga\n";
+    for (const std::string& text : {shortest, afterFirstName, withoutLastByte(afterFirstName)}) {
+        SCOPED_TRACE(text.size());
+        TGLMultyMesh m;
+        ASSERT_EQ(load(text, &m), KmdError::None);
+        EXPECT_TRUE(m.HasMaterial);
+        EXPECT_EQ(m.Material.Alpha, 0);
+        EXPECT_EQ(m.Material.Texture1Name[0], text == shortest ? 0 : 8);
+        EXPECT_EQ(m.Material.Texture2Name[0], 0);
+        EXPECT_EQ(m.Material.Texture3Name[0], 0);
+    }
+}
+
 TEST(KmdReader, DefaultMaterial) {
     const TModelMaterial d = defaultMaterial();
     EXPECT_EQ(d.Color[0] + d.Color[1] + d.Color[2], 3 * 255);
@@ -372,17 +392,70 @@ TEST(SceneFile, EntitiesInFileOrder) {
     const std::string text =
         "Scene\r\nEntity()\r\na\r\nb\r\nc\r\ntree\r\npos\r\n1 2 3\r\nscale\r\n0.5\r\nnoise\r\n"
         "Entity()\na\nb\nc\nhouse big\npos\n-1 0\n7\nscale\n2 extra\nEntity ()\n";
-    auto entities = readSceneFile(text);
-    ASSERT_TRUE(entities);
-    ASSERT_EQ(entities->size(), 2u);
-    EXPECT_EQ((*entities)[0].name, "tree");
-    EXPECT_FLOAT_EQ((*entities)[0].y, 2.0f);
-    EXPECT_FLOAT_EQ((*entities)[0].scale, 0.5f);
-    EXPECT_EQ((*entities)[1].name, "house big");
-    EXPECT_FLOAT_EQ((*entities)[1].z, 7.0f);
-    EXPECT_FLOAT_EQ((*entities)[1].scale, 2.0f);
-    EXPECT_FALSE(readSceneFile("Entity()\na\nb\nc\nname\npos\n1 two 3\nscale\n1\n"));
-    EXPECT_FALSE(readSceneFile("Entity()\na\nb\nc\nname\npos\n1 2 3\nscale\n"));
+    const SceneFileContents contents = readSceneFile(text);
+    const std::vector<SceneEntity>& entities = contents.entities;
+    EXPECT_TRUE(contents.skipped.empty());
+    ASSERT_EQ(entities.size(), 2u);
+    EXPECT_EQ(entities[0].name, "tree");
+    EXPECT_FLOAT_EQ(entities[0].y, 2.0f);
+    EXPECT_FLOAT_EQ(entities[0].scale, 0.5f);
+    EXPECT_EQ(entities[1].name, "house big");
+    EXPECT_FLOAT_EQ(entities[1].z, 7.0f);
+    EXPECT_FLOAT_EQ(entities[1].scale, 2.0f);
+}
+
+std::string block(const std::string& name, const std::string& position, const std::string& scale) {
+    return "Entity()\nclass\nid\nname:\n" + name + "\nposition:\n" + position + "\nscale:\n" + scale + "\n";
+}
+
+std::string withCrLf(const std::string& lf) {
+    std::string out;
+    for (char c : lf) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+TEST(SceneFile, ABadBlockIsSkippedAndTheCompleteOnesAreKept) {
+    const std::string a = block("a", "1 2 3", "1"), b = block("b", "4 5 6", "2"), c = block("c", "7 8 9", "3");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> names;                   // of the objects read, in order
+        std::vector<std::pair<size_t, size_t>> skipped;   // block number, line of its "Entity()"
+    };
+    const Case cases[] = {
+        {"ends inside the last block's position", a + b + "Entity()\nclass\nid\nname:\nc\nposition:\n7 8",
+         {"a", "b"}, {{3, 19}}},
+        {"ends before the last block's scale", a + b + "Entity()\nclass\nid\nname:\nc\nposition:\n7 8 9\nscale:\n",
+         {"a", "b"}, {{3, 19}}},
+        {"ends before the last block's name", a + "Entity()\nclass\nid", {"a"}, {{2, 10}}},
+        {"a word in the first block's position", block("a", "1 two 3", "1") + b + c, {"b", "c"}, {{1, 1}}},
+        {"a word for the middle block's scale", a + block("b", "4 5 6", "big") + c, {"a", "c"}, {{2, 10}}},
+        {"bad numbers in two blocks", "head\n" + block("a", "1 2 3", "x") + b + block("c", "7 8 nine", "3"),
+         {"b"}, {{1, 2}, {3, 20}}},
+        {"a position cut short by the next block", "Entity()\nclass\nid\nname:\na\nposition:\n1 2\n" + b,
+         {"b"}, {{1, 1}}},
+        {"a number out of float range", a + block("b", "4 5 1e60", "2"), {"a"}, {{2, 10}}},
+    };
+    for (const Case& k : cases) {
+        for (bool crlf : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (crlf ? ", CR LF" : ", LF"));
+            const SceneFileContents got = readSceneFile(crlf ? withCrLf(k.text) : k.text);
+            std::vector<std::string> names;
+            for (const SceneEntity& e : got.entities) names.push_back(e.name);
+            EXPECT_EQ(names, k.names);
+            std::vector<std::pair<size_t, size_t>> skipped;
+            for (const SkippedSceneBlock& s : got.skipped) skipped.emplace_back(s.block, s.line);
+            EXPECT_EQ(skipped, k.skipped);
+        }
+    }
+    // The objects after a skipped block keep their own numbers.
+    const SceneFileContents got = readSceneFile(block("a", "1 ? 3", "1") + c);
+    ASSERT_EQ(got.entities.size(), 1u);
+    EXPECT_FLOAT_EQ(got.entities[0].y, 8.0f);
+    EXPECT_FLOAT_EQ(got.entities[0].scale, 3.0f);
 }
 
 }  // namespace

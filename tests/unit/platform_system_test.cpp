@@ -39,4 +39,30 @@ TEST(PlatformSystemTest, LookupHostGivesIPv4AddressesAndReplacesEarlierOnes) {
     }
 }
 
+// An address belongs to the library whose image holds it, not to the
+// others, nor to a library that merely links the one that holds it.
+TEST(PlatformSystemTest, LibraryContainsOnlyAddressesOfItsOwnImage) {
+    void* libm = vx::platform::loadLibrary("libm.so.6");
+    void* libz = vx::platform::loadLibrary("libz.so.1");  // links libc
+    ASSERT_NE(libm, nullptr);
+    ASSERT_NE(libz, nullptr);
+    const void* cosine = vx::platform::libraryProc(libm, "cos");
+    const void* inflate = vx::platform::libraryProc(libz, "inflate");
+    const void* fromLibc = vx::platform::libraryProc(libz, "malloc");  // found through libz's handle
+    ASSERT_NE(cosine, nullptr);
+    ASSERT_NE(inflate, nullptr);
+    ASSERT_NE(fromLibc, nullptr);
+    EXPECT_TRUE(vx::platform::libraryContains(libm, cosine));
+    EXPECT_TRUE(vx::platform::libraryContains(libz, inflate));
+    EXPECT_FALSE(vx::platform::libraryContains(libz, cosine));
+    EXPECT_FALSE(vx::platform::libraryContains(libm, inflate));
+    EXPECT_FALSE(vx::platform::libraryContains(libz, fromLibc));
+    EXPECT_FALSE(vx::platform::libraryContains(libz, nullptr));
+    EXPECT_FALSE(vx::platform::libraryContains(nullptr, inflate));
+    int local = 0;
+    EXPECT_FALSE(vx::platform::libraryContains(libz, &local));
+    vx::platform::freeLibrary(libz);
+    vx::platform::freeLibrary(libm);
+}
+
 }  // namespace

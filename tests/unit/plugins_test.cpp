@@ -3,6 +3,7 @@
 // pass (plug-ins that free themselves or load others from inside their calls).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -48,8 +49,18 @@ void VX_CALL bOnMessage(const TVxMessage* m) {
     events.push_back("B:OnMessage " + std::to_string(m->Message));
 }
 
+// A procedure of A's that is no entry point: a console command or timer it registered.
+void VX_CALL aCommand() { events.push_back("A:Command"); }
+// A library C links: the system's look-up of C's "Init" and "Free" finds these.
+void VX_CALL dependencyInit(void*, void*, int32_t) { events.push_back("dependency:Init"); }
+void VX_CALL dependencyFree() { events.push_back("dependency:Free"); }
+void VX_CALL cProcess() { events.push_back("C:Process"); }
+// The host's own procedure.
+void VX_CALL hostProcedure() { events.push_back("host:Procedure"); }
+
 struct FakeLibrary {
-    std::map<std::string, void*> entries;
+    std::map<std::string, void*> entries;  // what the system's look-up by name finds
+    std::vector<const void*> image;        // what lies in the library's own image
 };
 
 FakeLibrary libraryA{{{"Init", reinterpret_cast<void*>(aInit)},
@@ -57,19 +68,26 @@ FakeLibrary libraryA{{{"Init", reinterpret_cast<void*>(aInit)},
                       {"DrawPre", reinterpret_cast<void*>(aDrawPre)},
                       {"DrawPost", reinterpret_cast<void*>(aDrawPost)},
                       {"Free", reinterpret_cast<void*>(aFree)},
-                      {"OnMessage", reinterpret_cast<void*>(aOnMessage)}}};
+                      {"OnMessage", reinterpret_cast<void*>(aOnMessage)}},
+                     {}};
 FakeLibrary libraryB{{{"Process", reinterpret_cast<void*>(bProcess)},
                       {"DrawPost", reinterpret_cast<void*>(bDrawPost)},
-                      {"OnMessage", reinterpret_cast<void*>(bOnMessage)}}};
+                      {"OnMessage", reinterpret_cast<void*>(bOnMessage)}},
+                     {}};
+FakeLibrary libraryC{{{"Init", reinterpret_cast<void*>(dependencyInit)},
+                      {"Free", reinterpret_cast<void*>(dependencyFree)},
+                      {"Process", reinterpret_cast<void*>(cProcess)}},
+                     {reinterpret_cast<const void*>(cProcess)}};
 
 // Files on the fake disk: a.dll and b.dll are libraries, junk.dll is not.
 class FakeSystem : public vx::PluginSystem {
 public:
     bool unloadFails = false;
+    bool noteForgetting = false;  // "forget" joins the events
     std::vector<std::string> boxes, lines;
 
     std::string findFile(const std::string& fileName) override {
-        for (const char* f : {"plugins\\a.dll", "plugins\\b.dll", "a.dll", "b.dll", "junk.dll"})
+        for (const char* f : {"plugins\\a.dll", "plugins\\b.dll", "a.dll", "b.dll", "c.dll", "junk.dll"})
             if (fileName == f) return "/disk/" + fileName;
         return "";
     }
@@ -77,6 +95,7 @@ public:
         events.push_back("load " + path);
         if (path.find("a.dll") != std::string::npos) return &libraryA;
         if (path.find("b.dll") != std::string::npos) return &libraryB;
+        if (path.find("c.dll") != std::string::npos) return &libraryC;
         return nullptr;
     }
     void* entry(void* module, const char* name) override {
@@ -85,8 +104,23 @@ public:
         return it == e.end() ? nullptr : it->second;
     }
     bool unload(void* module) override {
-        events.push_back(std::string("unload ") + (module == &libraryA ? "A" : "B"));
+        events.push_back("unload " + letter(module));
         return !unloadFails;
+    }
+    // A and B hold their entry points and A its command too; C holds only its own "Process".
+    bool contains(void* module, const void* address) override {
+        const FakeLibrary* l = static_cast<FakeLibrary*>(module);
+        if (l == &libraryA && address == reinterpret_cast<const void*>(aCommand)) return true;
+        if (l == &libraryC) return std::find(l->image.begin(), l->image.end(), address) != l->image.end();
+        for (const auto& e : l->entries)
+            if (e.second == address) return true;
+        return false;
+    }
+    void forget(void* module) override {
+        if (noteForgetting) events.push_back("forget " + letter(module));
+    }
+    static std::string letter(void* module) {
+        return module == &libraryA ? "A" : module == &libraryB ? "B" : "C";
     }
     std::string loadError() override { return "junk.dll: invalid ELF header"; }
     void box(const std::string& text) override { boxes.push_back(text); }
@@ -281,6 +315,58 @@ TEST_F(PluginTableTest, APluginFreeThatLoadsAnotherAtShutdownGetsItFreedToo) {
     table.freeAll();
     EXPECT_EQ(events, (std::vector<std::string>{"A:Free", "load /disk/b.dll", "unload A", "unload B"}));
     EXPECT_TRUE(table.records().empty());
+}
+
+TEST_F(PluginTableTest, EntryPointsOfTheLibrariesAPluginLinksAreNotItsOwn) {
+    ASSERT_EQ(loadAndInit("c.dll"), "c");
+    ASSERT_EQ(table.records().size(), 1u);
+    const vx::TPlugin& c = table.records()[0];
+    EXPECT_EQ(c.Init, nullptr);
+    EXPECT_EQ(c.Free, nullptr);
+    EXPECT_EQ(c.Process, cProcess);
+    table.process();
+    table.free("c");
+    EXPECT_EQ(events, (std::vector<std::string>{"load /disk/c.dll", "C:Process", "unload C"}));
+}
+
+TEST_F(PluginTableTest, FreeingLetsGoOfTheProceduresInTheImageAfterFreeAndBeforeTheUnload) {
+    system.noteForgetting = true;
+    ASSERT_EQ(loadAndInit("a.dll"), "a");
+    ASSERT_EQ(loadAndInit("b.dll"), "b");
+    events.clear();
+    table.free("a");
+    table.free("b");
+    EXPECT_EQ(events, (std::vector<std::string>{"A:Free", "forget A", "unload A", "forget B", "unload B"}));
+}
+
+// The table knows the plug-in's code is running only from the calls the
+// engine marks: a command of A's (no entry point) that frees A, a host
+// procedure that frees it.
+TEST_F(PluginTableTest, APluginFreedFromItsOwnCommandIsUnloadedOnceTheOutermostCallReturns) {
+    ASSERT_EQ(loadAndInit("a.dll"), "a");
+    ASSERT_EQ(loadAndInit("b.dll"), "b");
+    events.clear();
+    {
+        vx::PluginTable::Call host(table, vx::PluginTable::address(hostProcedure));
+        {
+            vx::PluginTable::Call command(table, vx::PluginTable::address(aCommand));
+            table.free("a");
+            table.free("b");  // any plug-in's code on the stack defers every unload
+            events.push_back("A:Command returns");
+        }
+        events.push_back("host:Procedure returns");
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"A:Free", "A:Command returns", "host:Procedure returns", "unload A",
+                                                "unload B"}));
+    // Only the host's code running: nothing of a plug-in can be under the unload.
+    ASSERT_EQ(loadAndInit("a.dll"), "a");
+    events.clear();
+    {
+        vx::PluginTable::Call host(table, vx::PluginTable::address(hostProcedure));
+        table.free("a");
+        events.push_back("host:Procedure returns");
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"A:Free", "unload A", "host:Procedure returns"}));
 }
 
 }  // namespace

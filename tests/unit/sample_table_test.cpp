@@ -38,6 +38,18 @@ TEST(SampleTable, ReusesTheFirstFreeSlotWithFreshSettings) {
     EXPECT_EQ(t.add(sound()), 3);
 }
 
+TEST(SampleTable, FreeSlotsAreTakenSmallestFirstWhateverTheOrderTheyWereFreedIn) {
+    SampleTable t;
+    for (int i = 0; i < 8; ++i) t.add(sound());
+    for (int32_t index : {5, 1, 6, 3}) t.free(index);
+    t.free(7);  // the last: the table shrinks, 6 stays a free slot
+    EXPECT_EQ(t.size(), 7u);
+    for (int32_t expected : {1, 3, 5, 6, 7, 8}) EXPECT_EQ(t.add(sound()), expected);
+    t.clear();
+    EXPECT_EQ(t.add(sound()), 0);
+    EXPECT_EQ(t.add(sound()), 1);
+}
+
 TEST(SampleTable, ShrinksByOneOnlyWhenTheLastSlotIsFreed) {
     SampleTable t;
     for (int i = 0; i < 4; ++i) t.add(sound());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "resources/image.h"
 #include "resources/texture_rules.h"
 #include "resources/texture_table.h"
@@ -96,6 +98,30 @@ TEST(TextureTableTest, FirstRecordWinsAndRemovalMovesTheLast) {
     ASSERT_NE(t.find(1), nullptr);
     EXPECT_EQ(t.find(1)->Width, 99);  // the newer one stays
     EXPECT_EQ(t.find(1)->Reserved[0] | t.find(1)->Reserved[1], 0);
+}
+
+// The table keeps an index of its records: it must answer as a plain scan
+// of the records in their order would, duplicates and removals included.
+TEST(TextureTableTest, AnswersAsAScanOfItsRecordsWould) {
+    vx::TextureTable t;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t name = 1 + (next() >> 16) % 40;  // few names: many duplicates
+        if ((next() >> 16) % 3 == 0) {
+            t.add(name, int32_t(step), 0, 0, 0);
+        } else {
+            const auto& r = t.records();
+            const bool had = std::any_of(r.begin(), r.end(), [&](const TTextureInfo& i) { return i.Texture == name; });
+            ASSERT_EQ(t.remove(name), had) << step;
+        }
+        const uint32_t probe = 1 + (next() >> 16) % 40;
+        const auto& r = t.records();
+        auto first = std::find_if(r.begin(), r.end(), [&](const TTextureInfo& i) { return i.Texture == probe; });
+        ASSERT_EQ(t.find(probe), first == r.end() ? nullptr : &*first) << step;
+    }
+    t.clear();
+    EXPECT_EQ(t.find(1), nullptr);
 }
 
 TEST(ImageOpsTest, NearestStretchTakesTheFloorOfTheScaledPosition) {

@@ -78,4 +78,19 @@ TEST_F(TimerTableTest, TimersAddedDuringAStepWaitForTheNextStep) {
     EXPECT_EQ(g_fired, (std::vector<int>{9, 1}));
 }
 
+// A freed plug-in's timers: their handles stay, they never fire again, and
+// enabling them again calls nothing.
+TEST_F(TimerTableTest, ForgottenProceduresNeverFireAgain) {
+    table.add(fireA, 0);
+    table.add(fireB, 0);
+    table.add(fireA, 40);
+    const void* gone = reinterpret_cast<const void*>(fireA);
+    table.forget([gone](const void* p) { return p == gone; });
+    EXPECT_EQ(table.size(), 3u);
+    table.setEnabled(0, true);
+    for (int i = 0; i < 4; ++i) table.step(20);
+    EXPECT_EQ(g_fired, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(table.add(fireA, 0), 3);
+}
+
 }  // namespace

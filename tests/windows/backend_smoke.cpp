@@ -224,14 +224,25 @@ void audioChecks() {
     vp::closeAudioDevice(d);
 }
 
-// bands.avi (ffmpeg, uncompressed BGR): 32 x 16, ten frames at 10 per
-// second; top left red, top right green, bottom half blue.
+void bandsChecks(const std::string& file);
+
+// bands.avi (ffmpeg, uncompressed BGR), bands555.avi (the same in 16-bit
+// RGB555, rows top-down) and bands565.avi (RGB565 by its colour masks, rows
+// bottom-up): 32 x 16, ten frames at 10 per second; top left red, top right
+// green, bottom half blue.
 void videoChecks(const std::string& dir) {
     vp::VideoInfo info;
     std::string error;
     CHECK(vp::openVideo(dir + "/missing.avi", &info, &error) == nullptr && !error.empty());
     CHECK(vp::openVideo(dir + "/quadrants.png", &info, &error) == nullptr);
-    vp::VideoFile* v = vp::openVideo(dir + "/bands.avi", &info, &error);
+    for (const char* name : {"/bands.avi", "/bands555.avi", "/bands565.avi"}) bandsChecks(dir + name);
+}
+
+void bandsChecks(const std::string& file) {
+    vp::VideoInfo info;
+    std::string error;
+    std::printf("  %s\n", file.c_str());
+    vp::VideoFile* v = vp::openVideo(file, &info, &error);
     if (!v) std::printf("  openVideo: %s\n", error.c_str());
     CHECK(v != nullptr);
     if (!v) return;

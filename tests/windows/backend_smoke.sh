@@ -17,6 +17,7 @@ x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -I"$root/engine" -o "$work/b
   "$root/engine/platform/win32/sockets.cpp" "$root/engine/platform/win32/audio.cpp" \
   "$root/engine/platform/win32/video_file.cpp" "$root/engine/platform/win32/outline_font.cpp" \
   "$root/engine/platform/win32/locale.cpp" "$root/engine/platform/common/host_lookup.cpp" \
+  "$root/engine/platform/common/code_page_name.cpp" \
   -static -lole32 -lwindowscodecs -luuid -lws2_32 -liphlpapi -lwinmm -lvfw32 -lopengl32 -lgdi32
 
 # 32 x 16: left half red, right half blue with its bottom quarter green.
@@ -28,6 +29,8 @@ convert -size 8x8 xc:'gray(50%)' -colorspace Gray -quality 95 "$work/grey.jpg"
 ffmpeg -loglevel error -f lavfi \
   -i 'color=c=red:s=32x16:r=10:d=1,drawbox=x=0:y=8:w=32:h=8:color=blue:t=fill,drawbox=x=16:y=0:w=16:h=8:color=lime:t=fill' \
   -c:v rawvideo -pix_fmt bgr24 "$work/bands.avi"
+ffmpeg -loglevel error -i "$work/bands.avi" -c:v rawvideo -pix_fmt rgb555le "$work/bands555.avi"
+perl "$root/tests/windows/avi_rgb565.pl" "$work/bands555.avi" "$work/bands565.avi"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Outline fonts need a display: run under scripts/with-display.sh for them.

@@ -28,7 +28,11 @@ run() {  # name, then the program and its arguments
 }
 
 mkdir -p "$work/session" && cp "$work/textures.qpk" "$work/session/"
-run session "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
+VORNIX_CODEPAGE=1251 run session "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
+# Without VORNIX_CODEPAGE strings are in the system's ANSI code page: 1252
+# for wine in the C locale.
+mkdir -p "$work/session-acp" && cp "$work/textures.qpk" "$work/session-acp/"
+VORNIX_CODEPAGE= LC_ALL=C run session-acp "$build/session_host.exe" "$build/vornix.dll" textures.qpk halves.tga
 
 # Start-up fails on a missing GLU: the message box goes to standard error
 # (VORNIX_MESSAGEBOX=log), the log says the same.
@@ -43,5 +47,30 @@ fi
 
 mkdir -p "$work/panel"
 run panel "$build/panel_host.exe" "$build/vornix.dll"
+
+mkdir -p "$work/messages" && cp "$build/message_plugin.dll" "$work/messages/"
+run messages "$build/message_host.exe" "$build/vornix.dll"
+
+# With a sound device open (wine's ALSA driver on a null device, made by a
+# private HOME's .asoundrc), the process must end as soon as the host lets
+# go, however it does: 60 s without an end is a hang.
+mkdir -p "$work/home"
+echo 'pcm.!default { type null }' > "$work/home/.asoundrc"
+for mode in session session-free bare bare-free; do
+  mkdir -p "$work/sound-$mode"
+  sox -n -r 22050 -b 16 -c 1 "$work/sound-$mode/tone.wav" synth 1 sine 440
+  echo "-- sound $mode"
+  start=$SECONDS
+  if ! (cd "$work/sound-$mode" && HOME="$work/home" timeout 60 "$wine" "$build/sound_host.exe" "$build/vornix.dll" \
+        tone.wav "$mode"); then
+    echo "run.sh: sound $mode FAILED (a status of 124 is a process that did not end)" >&2
+    failed=1
+  fi
+  echo "   ended after $((SECONDS - start)) s"
+  if ! grep -q '^Direct Sound has been initialized\.' "$work/sound-$mode/Vornix_Log.txt"; then
+    echo "run.sh: sound $mode: no sound device was opened (is wine's ALSA driver there?)" >&2
+    failed=1
+  fi
+done
 
 exit $failed

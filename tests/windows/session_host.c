@@ -88,12 +88,14 @@ static void __stdcall onTimer(void) { ++g.timerCalls; }
 static void __stdcall onProcess(void) {
     ++g.processes;
     if (g.processes == 1) AddTimer(onTimer, 40);
-    /* Typed characters arrive as UTF-16 and reach the engine in its code page
-     * (Windows-1251): Cyrillic Zhe is 0xC6; a character 1251 lacks is dropped. */
+    /* Typed characters arrive as UTF-16 and reach the engine in its code page:
+     * in Windows-1251 Cyrillic Zhe is 0xC6, in 1252 e acute is 0xE9; a
+     * character the code page lacks is dropped. */
     if (g.processes == 2 && g.window) {
         StartKeyboardTextInput();
         PostMessageW(g.window, WM_CHAR, 0x0416, 1);
         PostMessageW(g.window, WM_CHAR, 0x4E2D, 1);
+        PostMessageW(g.window, WM_CHAR, 0x00E9, 1);
         PostMessageW(g.window, WM_CHAR, 'a', 1);
     }
     if (g.processes > 2) {
@@ -276,8 +278,19 @@ int main(int argc, char** argv) {
     for (const char* t = g.typed; *t; ++t) printf(" %02X", (unsigned char)*t);
     printf("\n");
     /* The 'k' is the character TranslateMessage makes of the WM_KEYDOWN posted
-     * one step later, as the system does for a real key press. */
-    check(strcmp(g.typed, "\xC6" "ak") == 0, "typed UTF-16 characters arrive in code page 1251, after them the key's");
+     * one step later, as the system does for a real key press. Without
+     * VORNIX_CODEPAGE the engine speaks the system's ANSI code page. */
+    const char* named = getenv("VORNIX_CODEPAGE");
+    if (named && *named) {
+        check(strcmp(named, "1251") == 0, "the run names code page 1251");
+        check(strcmp(g.typed, "\xC6" "ak") == 0,
+              "typed UTF-16 characters arrive in the code page VORNIX_CODEPAGE names, after them the key's");
+    } else {
+        printf("  the system's ANSI code page is %u\n", GetACP());
+        check(GetACP() == 1252, "the run's system code page is 1252 (LC_ALL=C under wine)");
+        check(strcmp(g.typed, "\xE9" "ak") == 0,
+              "typed UTF-16 characters arrive in the system's ANSI code page, after them the key's");
+    }
     check(g.texture != 0, "the texture loaded from the package");
     check(g.info.Texture == g.texture && g.info.Width == 16 && g.info.Height == 8, "the texture record is 16x8");
     printf("  read back left RGBA %d,%d,%d right %d,%d,%d\n", g.left[0], g.left[1], g.left[2], g.right[0], g.right[1],

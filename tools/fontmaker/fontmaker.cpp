@@ -8,8 +8,9 @@
 //                       asked for, as "Fixed:scalable=false")
 //   --size PX           pixel size of the em (default 16)
 //   --codepage NAME     the 8-bit code page of the engine's strings (default
-//                       $VORNIX_CODEPAGE, else CP1251): codes 32 to 255 of it
-//                       become the font's glyphs
+//                       $VORNIX_CODEPAGE, else CP1251), named as the engine
+//                       names it (1252, CP1252, windows-1252, ISO-8859-5,
+//                       KOI8-R, ...): codes 32 to 255 of it become the glyphs
 //   --outline N         each glyph grown by N pixels all round: draw it in a
 //                       dark colour under the same font made with --pad N
 //   --pad N             N blank pixels around every glyph, to match an outline
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "font_maker.h"
+#include "platform/common/code_page_name.h"
 #include "platform/platform.h"
 
 namespace {
@@ -113,6 +115,14 @@ int main(int argc, char** argv) {
         }
     }
     if (positional.size() != 2 || (o.outline && o.pad)) return usage();
+    // The engine's own rule for code-page names, so the font is made for the
+    // code page the engine will read its strings in.
+    const std::optional<vx::platform::CodePage> codePage = vx::platform::codePageFromName(o.codepage);
+    if (!codePage) {
+        std::cerr << "fontmaker: unknown code page \"" << o.codepage << "\"\n";
+        return 1;
+    }
+    o.codepage = codePage->iconvName;
     o.font = positional[0];
     output = positional[1];
     return run(o, output, preview);

@@ -36,6 +36,7 @@ struct AudioBuffer {
     int64_t durationNs = 0;
     int holders = 0;  // voices that have it attached
     bool released = false;
+    size_t slot = 0;  // its place in the device's list, so that it leaves it at once
 };
 
 struct Voice {
@@ -59,7 +60,9 @@ struct AudioDevice {
     int64_t busyPrefixUntil = 0;
 
     std::vector<AudioBuffer*> buffers;
-    size_t releasedCount = 0;
+    // Released buffers that voices still hold: only while there are some
+    // has the tick anything to reclaim.
+    size_t lingering = 0;
     std::vector<MusicStream*> music;
     std::vector<MusicStream*> closing;  // closed; their threads may still be finishing
 };
@@ -111,17 +114,24 @@ AudioDevice* finishOpening(ALCdevice* alcDevice, const ALCint* attributes, bool 
     return d;
 }
 
-void setVoiceBuffer(Voice& v, AudioBuffer* buffer) {
-    if (v.buffer) --v.buffer->holders;
-    v.buffer = buffer;
-    if (buffer) ++buffer->holders;
-}
-
 void deleteBuffer(AudioDevice* d, AudioBuffer* b) {
     alDeleteBuffers(1, &b->id);
-    d->buffers.erase(std::find(d->buffers.begin(), d->buffers.end(), b));
-    if (b->released) --d->releasedCount;
+    AudioBuffer* last = d->buffers.back();
+    d->buffers[b->slot] = last;
+    last->slot = b->slot;
+    d->buffers.pop_back();
     delete b;
+}
+
+// A released buffer goes with its last voice.
+void setVoiceBuffer(AudioDevice* d, Voice& v, AudioBuffer* buffer) {
+    AudioBuffer* old = v.buffer;
+    v.buffer = buffer;
+    if (buffer) ++buffer->holders;
+    if (old && --old->holders == 0 && old->released) {
+        --d->lingering;
+        deleteBuffer(d, old);
+    }
 }
 
 // The first voice that may be idle, in pool order; voices.size() when all are busy.
@@ -238,37 +248,38 @@ AudioBuffer* createAudioBuffer(AudioDevice* d, const uint8_t* pcm, size_t bytes,
     auto* b = new AudioBuffer;
     b->id = id;
     b->durationNs = static_cast<int64_t>(frames * 1'000'000'000.0 / rate);
+    b->slot = d->buffers.size();
     d->buffers.push_back(b);
     return b;
 }
 
+// A buffer no voice holds goes at once; one that still sounds goes with its
+// last voice: when that voice plays something else, or when the tick finds
+// it has ended.
 void releaseAudioBuffer(AudioDevice* d, AudioBuffer* b) {
     if (!d || !b || b->released) return;
     b->released = true;
-    ++d->releasedCount;
-    reclaimAudioBuffers(d);
+    if (b->holders == 0)
+        deleteBuffer(d, b);
+    else
+        ++d->lingering;
 }
 
 void reclaimAudioBuffers(AudioDevice* d) {
     if (!d) return;
     reapClosingMusic(d);
-    if (d->releasedCount == 0) return;
-    for (Voice& v : d->voices) {
+    for (size_t i = 0; d->lingering > 0 && i < d->voices.size(); ++i) {
+        Voice& v = d->voices[i];
         if (v.buffer && v.buffer->released && !isPlaying(v.source)) {
             alSourcei(v.source, AL_BUFFER, 0);
-            setVoiceBuffer(v, nullptr);
+            setVoiceBuffer(d, v, nullptr);
         }
     }
-    std::vector<AudioBuffer*> done;
-    for (AudioBuffer* b : d->buffers)
-        if (b->released && b->holders == 0) done.push_back(b);
-    for (AudioBuffer* b : done) deleteBuffer(d, b);
 }
 
 AudioPlayResult playAudioBuffer(AudioDevice* d, AudioBuffer* b, int32_t volume, float x, float y, float z) {
     AudioPlayResult result;
     if (!d || !b || b->released) return result;
-    reclaimAudioBuffers(d);
     const int64_t now = deviceClock(d);
     size_t index = findIdleVoice(d, now);
     alGetError();
@@ -281,7 +292,7 @@ AudioPlayResult playAudioBuffer(AudioDevice* d, AudioBuffer* b, int32_t volume, 
     Voice& v = d->voices[index];
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(b->id));
     if (alGetError() != AL_NO_ERROR) return result;
-    setVoiceBuffer(v, b);
+    setVoiceBuffer(d, v, b);
     result.voice = true;
 
     // OpenAL's frame is right-handed: forward is -z. Only a position that is
@@ -314,7 +325,7 @@ void releaseAudioVoices(AudioDevice* d) {
     for (Voice& v : d->voices) {
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
-        setVoiceBuffer(v, nullptr);
+        setVoiceBuffer(d, v, nullptr);
         alDeleteSources(1, &v.source);
     }
     d->voices.clear();

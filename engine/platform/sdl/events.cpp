@@ -219,4 +219,6 @@ void killTimer(Window* window, uintptr_t id) {
 
 intptr_t defaultWindowProc(const Message&) { return 0; }
 
+void setWindowProcedure(WindowProcedure) {}  // every SDL event is taken by peekMessage
+
 }  // namespace vx::platform

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "platform/common/code_page_name.h"
 #include "platform/platform.h"
 
 namespace vx::platform {
@@ -38,12 +40,11 @@ std::string format(const LocalTime& t, nl_item item) {
     return std::string(buf, n);
 }
 
+// VORNIX_CODEPAGE when it names a code page, else Windows-1251 (the shipped data's).
 std::string codePageName() {
     const char* cp = std::getenv("VORNIX_CODEPAGE");
-    if (!cp || !*cp) return "CP1251";
-    bool digits = true;
-    for (const char* p = cp; *p; ++p) digits = digits && *p >= '0' && *p <= '9';
-    return digits ? std::string("CP") + cp : std::string(cp);
+    const std::optional<CodePage> named = codePageFromName(cp ? cp : "");
+    return named ? named->iconvName : "CP1251";
 }
 
 std::string convert(const std::string& text, const std::string& from, const std::string& to) {

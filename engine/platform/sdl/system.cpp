@@ -1,5 +1,6 @@
 // Clock, dynamic libraries and system information (POSIX and Linux).
 #include <dlfcn.h>
+#include <link.h>
 #include <fenv.h>
 #include <sched.h>
 #include <sys/sysinfo.h>
@@ -40,6 +41,18 @@ void* libraryProc(void* library, const std::string& name) {
 }
 
 bool freeLibrary(void* library) { return library && dlclose(library) == 0; }
+
+bool libraryContains(void* library, const void* address) {
+    if (!library || !address) return false;
+    // The loaded object that holds the address, compared with the library's own
+    // (a handle's symbol search also reaches the libraries it links).
+    Dl_info info{};
+    link_map* owner = nullptr;
+    if (!dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) || !owner) return false;
+    link_map* own = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &own) != 0) return false;
+    return own == owner;
+}
 
 std::string findLibraryFile(const std::string& path) {
     std::vector<std::string> candidates;

@@ -67,6 +67,8 @@ struct AudioBuffer {
     int rate = 0;
     size_t frames = 0;
     bool released = false;
+    int holders = 0;  // voices that have it attached
+    size_t slot = 0;  // its place in the device's list, so that it leaves it at once
 };
 
 namespace {
@@ -90,13 +92,18 @@ struct AudioDevice {
     Lock mutex;
     std::vector<Voice> voices;
     std::vector<AudioBuffer*> buffers;
+    // Released buffers that voices still hold: only while there are some
+    // has the tick anything to reclaim.
+    size_t lingering = 0;
     std::vector<MusicStream*> music;
 
     HWAVEOUT wave = nullptr;
     HANDLE blockDone = nullptr;
     HANDLE mixer = nullptr;
-    HANDLE mixerDone = nullptr;  // set by the mixer after its last use of the device
+    // Once set, the device is the mixer's: it closes the sound card, frees
+    // the device and ends.
     std::atomic<bool> quit{false};
+    HMODULE module = nullptr;  // the mixer's hold on the library
     std::atomic<bool> lost{false};
     WAVEHDR headers[kBlockCount] = {};
     std::vector<int16_t> blocks[kBlockCount];
@@ -141,9 +148,30 @@ void mixVoices(AudioDevice* d, float* out, int frameCount) {
     }
 }
 
-// The sound card's thread: refills each block waveOut has finished.
+void closeWaveOut(AudioDevice* d) {
+    if (d->wave) {
+        waveOutReset(d->wave);  // returns every block
+        for (WAVEHDR& h : d->headers)
+            if (h.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(d->wave, &h, sizeof h);
+        waveOutClose(d->wave);
+    }
+    if (d->blockDone) CloseHandle(d->blockDone);
+}
+
+// The library that holds the mixer's code. The mixer keeps it loaded while
+// it runs and lets go as it ends, so that neither FreeLibrary nor the
+// library's unloading has to wait for it.
+HMODULE pinOwnModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&pinOwnModule), &module);
+    return module;
+}
+
+// The sound card's thread: refills each block waveOut has finished. Told to
+// quit, it owns the device: it closes the sound card and frees the device.
 DWORD WINAPI feedWaveOut(void* context) {
     auto* d = static_cast<AudioDevice*>(context);
+    HMODULE module = d->module;
     std::vector<float> mix(size_t(kBlockFrames) * 2);
     while (!d->quit.load()) {
         for (int i = 0; i < kBlockCount && !d->quit.load(); ++i) {
@@ -165,28 +193,9 @@ DWORD WINAPI feedWaveOut(void* context) {
         }
         WaitForSingleObject(d->blockDone, kMixerWakeMs);
     }
-    SetEvent(d->mixerDone);  // the device may be gone from here on
-    return 0;
-}
-
-void closeWaveOut(AudioDevice* d) {
-    d->quit = true;
-    if (d->blockDone) SetEvent(d->blockDone);
-    // The mixer leaves its loop within one wake-up. Its own event is waited
-    // for, not the thread's end: a thread ends only under the loader's lock,
-    // which a library being unloaded holds.
-    if (d->mixer) {
-        WaitForSingleObject(d->mixerDone, INFINITE);
-        CloseHandle(d->mixer);
-    }
-    if (d->mixerDone) CloseHandle(d->mixerDone);
-    if (d->wave) {
-        waveOutReset(d->wave);  // returns every block
-        for (WAVEHDR& h : d->headers)
-            if (h.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(d->wave, &h, sizeof h);
-        waveOutClose(d->wave);
-    }
-    if (d->blockDone) CloseHandle(d->blockDone);
+    closeWaveOut(d);
+    delete d;
+    FreeLibraryAndExitThread(static_cast<HMODULE>(module), 0);
 }
 
 bool openWaveOut(AudioDevice* d) {
@@ -212,10 +221,12 @@ bool openWaveOut(AudioDevice* d) {
         if (waveOutPrepareHeader(d->wave, &h, sizeof h) != MMSYSERR_NOERROR) return false;
         h.dwFlags |= WHDR_DONE;  // free for the mixer's first round
     }
-    d->mixerDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (!d->mixerDone) return false;
+    d->module = pinOwnModule();
+    if (!d->module) return false;
     d->mixer = CreateThread(nullptr, 0, feedWaveOut, d, 0, nullptr);
-    return d->mixer != nullptr;
+    if (d->mixer) return true;
+    FreeLibrary(d->module);
+    return false;
 }
 
 AudioConnectedQuery connectedQuery = nullptr;
@@ -225,7 +236,7 @@ AudioConnectedQuery connectedQuery = nullptr;
 AudioDevice* openAudioDevice() {
     auto* d = new AudioDevice;
     if (!openWaveOut(d)) {
-        closeWaveOut(d);
+        closeWaveOut(d);  // no mixer has started
         delete d;
         return nullptr;
     }
@@ -249,13 +260,29 @@ void renderAudio(AudioDevice* d, float* frames, int frameCount) {
     mixVoices(d, frames, frameCount);
 }
 
+// Nothing here waits for the mixer: told to quit, it closes the sound card
+// and frees the device itself.
 void closeAudioDevice(AudioDevice* d, AudioDevice* heir) {
     (void)heir;  // MCI closes at once: no music is left finishing
     if (!d) return;
+    // A mixer that has ended without being told to was ended by the process's
+    // exit (ExitProcess ends every other thread before libraries unload),
+    // perhaps holding the device's lock: what it held goes with the process.
+    if (d->mixer && WaitForSingleObject(d->mixer, 0) != WAIT_TIMEOUT) return;
     while (!d->music.empty()) closeMusic(d->music.back());
-    if (!d->loopback) closeWaveOut(d);
-    for (AudioBuffer* b : d->buffers) delete b;
-    delete d;
+    {
+        Hold lock(d->mutex);
+        d->voices.clear();
+        for (AudioBuffer* b : d->buffers) delete b;
+        d->buffers.clear();
+        d->lingering = 0;
+    }
+    if (!d->mixer) {
+        delete d;
+        return;
+    }
+    CloseHandle(d->mixer);
+    d->quit = true;  // the device is the mixer's from here on
 }
 
 void setAudioConnectedQuery(AudioConnectedQuery query) { connectedQuery = query; }
@@ -285,34 +312,60 @@ AudioBuffer* createAudioBuffer(AudioDevice* d, const uint8_t* pcm, size_t bytes,
         }
     }
     Hold lock(d->mutex);
+    b->slot = d->buffers.size();
     d->buffers.push_back(b.get());
     return b.release();
 }
 
+namespace {
+
+// With the device's lock held: no voice holds the buffer.
+void deleteBuffer(AudioDevice* d, AudioBuffer* b) {
+    AudioBuffer* last = d->buffers.back();
+    d->buffers[b->slot] = last;
+    last->slot = b->slot;
+    d->buffers.pop_back();
+    delete b;
+}
+
+// With the device's lock held. A released buffer goes with its last voice.
+void setVoiceBuffer(AudioDevice* d, Voice& v, AudioBuffer* buffer) {
+    AudioBuffer* old = v.buffer;
+    v.buffer = buffer;
+    if (buffer) ++buffer->holders;
+    if (old && --old->holders == 0 && old->released) {
+        --d->lingering;
+        deleteBuffer(d, old);
+    }
+}
+
+}  // namespace
+
+// A buffer no voice holds goes at once; one that still sounds goes with its
+// last voice: when that voice plays something else, or when the tick finds
+// it has ended.
 void releaseAudioBuffer(AudioDevice* d, AudioBuffer* b) {
     if (!d || !b || b->released) return;
+    Hold lock(d->mutex);
     b->released = true;
-    reclaimAudioBuffers(d);
+    if (b->holders == 0)
+        deleteBuffer(d, b);
+    else
+        ++d->lingering;
 }
 
 void reclaimAudioBuffers(AudioDevice* d) {
     if (!d) return;
     Hold lock(d->mutex);
-    for (Voice& v : d->voices)
-        if (!v.playing) v.buffer = nullptr;
-    auto held = [d](const AudioBuffer* b) {
-        return std::any_of(d->voices.begin(), d->voices.end(), [b](const Voice& v) { return v.buffer == b; });
-    };
-    auto done = std::stable_partition(d->buffers.begin(), d->buffers.end(),
-                                      [&](AudioBuffer* b) { return !b->released || held(b); });
-    for (auto it = done; it != d->buffers.end(); ++it) delete *it;
-    d->buffers.erase(done, d->buffers.end());
+    for (size_t i = 0; d->lingering > 0 && i < d->voices.size(); ++i) {
+        Voice& v = d->voices[i];
+        if (!v.playing && v.buffer && v.buffer->released) setVoiceBuffer(d, v, nullptr);
+    }
 }
 
 AudioPlayResult playAudioBuffer(AudioDevice* d, AudioBuffer* b, int32_t volume, float x, float y, float z) {
     AudioPlayResult result;
     if (!d || !b || b->released) return result;
-    reclaimAudioBuffers(d);
     Hold lock(d->mutex);
     size_t index = 0;
     while (index < d->voices.size() && d->voices[index].playing) ++index;
@@ -324,7 +377,7 @@ AudioPlayResult playAudioBuffer(AudioDevice* d, AudioBuffer* b, int32_t volume, 
         }
     }
     Voice& v = d->voices[index];
-    v.buffer = b;
+    setVoiceBuffer(d, v, b);
     v.position = 0.0;
     v.step = static_cast<double>(b->rate) / d->rate;
     result.voice = true;
@@ -363,11 +416,9 @@ size_t audioVoiceCount(const AudioDevice* d) {
 
 void releaseAudioVoices(AudioDevice* d) {
     if (!d) return;
-    {
-        Hold lock(d->mutex);
-        d->voices.clear();
-    }
-    reclaimAudioBuffers(d);
+    Hold lock(d->mutex);
+    for (Voice& v : d->voices) setVoiceBuffer(d, v, nullptr);
+    d->voices.clear();
 }
 
 // ---- Music through MCI -------------------------------------------------------------

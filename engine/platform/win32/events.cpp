@@ -26,8 +26,12 @@ bool charToCodePage(WPARAM wParam, uintptr_t* byte) {
     char out[4];
     BOOL usedDefault = FALSE;
     UINT cp = engineCodePage();
-    // UTF-7 and UTF-8 refuse the default-character flag; an 8-bit page is what the engine speaks.
-    int n = WideCharToMultiByte(cp, 0, &wc, 1, out, sizeof out, nullptr, cp == CP_UTF8 ? nullptr : &usedDefault);
+    // UTF-7 and UTF-8 refuse the default-character and best-fit flags; an
+    // 8-bit page is what the engine speaks. No best fit: an e acute typed
+    // where the code page has none is dropped, not turned into an e.
+    const bool utf8 = cp == CP_UTF8;
+    int n = WideCharToMultiByte(cp, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, &wc, 1, out, sizeof out, nullptr,
+                                utf8 ? nullptr : &usedDefault);
     if (n != 1 || usedDefault) return false;
     *byte = static_cast<unsigned char>(out[0]);
     return true;
@@ -54,23 +58,24 @@ void CALLBACK adoptedTimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 // The window procedure of the engine's own windows. Messages the system
-// sends (rather than posts) arrive here; the engine's loop sees them through
-// peekMessage. What the engine itself does about closing is its decision:
-// WM_CLOSE does not destroy the window here.
+// sends (rather than posts) arrive here, and every one goes to the engine's
+// procedure at once, as posted ones do from its loop: plug-ins first, then
+// the engine, whose result (DefWindowProc's for what it does not handle) is
+// the send's. What the engine itself does about closing is its decision:
+// WM_CLOSE does not destroy the window here. Before the engine knows the
+// window (while it is being created) messages take the default handling.
 LRESULT CALLBACK engineWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_SIZE:
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-        case WM_CLOSE:
-            if (windowFromHwnd(hwnd)) win32State().sent.push_back(toMessage(hwnd, msg, wParam, lParam));
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // OpenGL paints every pixel
-        default:
-            return DefWindowProcW(hwnd, msg, wParam, lParam);
+    Win32State& s = win32State();
+    if (!s.procedure || !windowFromHwnd(hwnd)) return msg == WM_ERASEBKGND ? 1 : DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_CHAR || msg == WM_SYSCHAR) {
+        uintptr_t byte = 0;
+        if (!charToCodePage(wParam, &byte)) return 0;  // a character the code page lacks is dropped
+        wParam = byte;
     }
+    return static_cast<LRESULT>(s.procedure(toMessage(hwnd, msg, wParam, lParam)));
 }
+
+void setWindowProcedure(WindowProcedure procedure) { win32State().procedure = procedure; }
 
 bool peekMessage(Message* message) {
     Win32State& s = win32State();
@@ -139,6 +144,7 @@ void killTimer(Window* window, uintptr_t id) {
 intptr_t defaultWindowProc(const Message& message) {
     HWND hwnd = static_cast<HWND>(message.window);
     if (!hwnd) return 0;
+    if (message.message == WM_ERASEBKGND && windowFromHwnd(hwnd)) return 1;  // OpenGL paints every pixel
     return DefWindowProcW(hwnd, message.message, message.wParam, message.lParam);
 }
 

@@ -1,8 +1,10 @@
 // The user's regional formats (GetLocaleInfoA) and the engine's 8-bit code
-// page (VORNIX_CODEPAGE, Windows-1251 by default).
+// page (VORNIX_CODEPAGE, the system's ANSI code page by default).
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "platform/common/code_page_name.h"
 #include "platform/win32/win32_state.h"
 
 namespace vx::platform {
@@ -37,19 +39,13 @@ std::string convert(const std::string& text, UINT from, UINT to) {
 
 }  // namespace
 
+// Strings are in the system's ANSI code page unless VORNIX_CODEPAGE names
+// another that the system has.
 UINT engineCodePage() {
     const char* cp = std::getenv("VORNIX_CODEPAGE");
-    if (!cp || !*cp) return 1251;
-    // "1252", "CP1252" or "WINDOWS-1252" in any letter case; a name the
-    // system does not know falls back to the default.
-    if (_stricmp(cp, "UTF-8") == 0) return CP_UTF8;
-    const char* digits = cp;
-    for (const char* prefix : {"WINDOWS-", "CP"})
-        if (_strnicmp(digits, prefix, std::strlen(prefix)) == 0) digits += std::strlen(prefix);
-    char* end = nullptr;
-    unsigned long n = std::strtoul(digits, &end, 10);
-    if (end == digits || *end || !IsValidCodePage(static_cast<UINT>(n))) return 1251;
-    return static_cast<UINT>(n);
+    const std::optional<CodePage> named = codePageFromName(cp ? cp : "");
+    if (named && IsValidCodePage(named->number)) return named->number;
+    return GetACP();
 }
 
 // UTF-16 to a code page; characters it cannot hold are dropped.
@@ -59,8 +55,9 @@ std::string fromWideIn(const std::wstring& wide, UINT to) {
         int units = (wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size()) ? 2 : 1;
         char buf[8];
         BOOL usedDefault = FALSE;
-        int n = WideCharToMultiByte(to, 0, wide.data() + i, units, buf, sizeof buf, nullptr,
-                                    to == CP_UTF8 ? nullptr : &usedDefault);
+        // No best fit: a character the code page lacks is dropped, not replaced by a look-alike.
+        int n = WideCharToMultiByte(to, to == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS, wide.data() + i, units, buf,
+                                    sizeof buf, nullptr, to == CP_UTF8 ? nullptr : &usedDefault);
         if (n > 0 && !usedDefault) out.append(buf, static_cast<size_t>(n));
         i += static_cast<size_t>(units - 1);
     }

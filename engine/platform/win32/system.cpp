@@ -39,6 +39,14 @@ void* libraryProc(void* library, const std::string& name) {
 
 bool freeLibrary(void* library) { return library && FreeLibrary(static_cast<HMODULE>(library)); }
 
+bool libraryContains(void* library, const void* address) {
+    if (!library || !address) return false;
+    HMODULE owner = nullptr;
+    const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    if (!GetModuleHandleExA(flags, static_cast<LPCSTR>(address), &owner)) return false;
+    return owner == static_cast<HMODULE>(library);
+}
+
 std::string findLibraryFile(const std::string& path) {
     if (!fileExists(path)) return "";
     // A full path, so LoadLibrary takes this very file and never searches the

@@ -1,11 +1,16 @@
 // Video files through Video for Windows (AVIFile): the system's own codecs
-// decode the frames, the wanted format asks them for 24-bit bitmaps.
+// decode the frames, the wanted format asks them for 24-bit bitmaps. What
+// comes in another layout (8-bit palettes; 16-bit RGB555 and RGB565 and
+// 32-bit, read as stored) is converted here; anything else is refused at
+// the open.
 #include <windows.h>
 #include <vfw.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -18,6 +23,11 @@ struct VideoFile {
     int width = 0, height = 0;
     LONG first = 0;  // the stream's first and last frame numbers
     LONG last = 0;
+    // Uncompressed 16- and 32-bit frames are read as stored, with the
+    // stream's format (header and colour masks): not all systems' frame
+    // readers keep the masks (wine's turns RGB565 into noise).
+    std::vector<uint8_t> storedFormat;
+    std::vector<uint8_t> storedFrame;
 };
 
 namespace {
@@ -53,6 +63,56 @@ size_t paletteEntries(const BITMAPINFOHEADER* h) {
     return h->biClrUsed == 0 || h->biClrUsed > most ? most : size_t(h->biClrUsed);
 }
 
+// Where each colour of a 16- or 32-bit pixel lies. BI_RGB is 5-5-5 for 16
+// bits (RGB555) and 8-8-8 for 32; BI_BITFIELDS gives the masks (RGB565 and
+// others) right after the 40 bytes of the basic header, which is where the
+// larger headers keep them too.
+struct ColourMasks {
+    uint32_t red = 0, green = 0, blue = 0;
+};
+
+std::optional<ColourMasks> colourMasks(const BITMAPINFOHEADER* h) {
+    if (h->biBitCount != 16 && h->biBitCount != 32) return std::nullopt;
+    if (h->biCompression == BI_RGB)
+        return h->biBitCount == 16 ? ColourMasks{0x7C00, 0x03E0, 0x001F} : ColourMasks{0xFF0000, 0x00FF00, 0x0000FF};
+    if (h->biCompression != BI_BITFIELDS) return std::nullopt;
+    ColourMasks m;
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(h) + sizeof(BITMAPINFOHEADER);
+    std::memcpy(&m.red, at, 4);
+    std::memcpy(&m.green, at + 4, 4);
+    std::memcpy(&m.blue, at + 8, 4);
+    if (!m.red || !m.green || !m.blue) return std::nullopt;
+    return m;
+}
+
+// One colour of a pixel, its bits widened to eight by repeating them, so a
+// full 5- or 6-bit value is 255.
+uint8_t channel(uint32_t pixel, uint32_t mask) {
+    int shift = 0;
+    while (!(mask & 1u)) {
+        mask >>= 1;
+        ++shift;
+    }
+    int width = 0;
+    while (width < 32 && (mask >> width & 1u)) ++width;
+    const uint32_t v = (pixel >> shift) & mask;
+    if (width >= 8) return uint8_t(v >> (width - 8));
+    uint32_t out = 0;
+    int have = 0;
+    while (have < 8) {
+        out = out << width | v;
+        have += width;
+    }
+    return uint8_t(out >> (have - 8));
+}
+
+// True when decodeVideoFrame can turn frames of this layout into RGB.
+bool convertible(const BITMAPINFOHEADER* h) {
+    if (h->biSize < sizeof(BITMAPINFOHEADER)) return false;
+    if (h->biBitCount == 8 || h->biBitCount == 24) return h->biCompression == BI_RGB;
+    return colourMasks(h).has_value();
+}
+
 }  // namespace
 
 VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* error) {
@@ -71,13 +131,11 @@ VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* erro
     if (AVIStreamFormatSize(video->stream, AVIStreamStart(video->stream), &formatBytes) != AVIERR_OK ||
         formatBytes < LONG(sizeof(BITMAPINFOHEADER)))
         return fail(video, error, "the video stream has no picture format");
-    void* format = std::calloc(1, size_t(formatBytes));
-    if (!format) return fail(video, error, "out of memory");
-    const bool read = AVIStreamReadFormat(video->stream, AVIStreamStart(video->stream), format, &formatBytes) ==
-                      AVIERR_OK;
+    std::vector<uint8_t> format(static_cast<size_t>(formatBytes));
+    const bool read =
+        AVIStreamReadFormat(video->stream, AVIStreamStart(video->stream), format.data(), &formatBytes) == AVIERR_OK;
     BITMAPINFOHEADER header;
-    std::memcpy(&header, format, sizeof header);
-    std::free(format);
+    std::memcpy(&header, format.data(), sizeof header);
     if (!read) return fail(video, error, "the video stream has no picture format");
     video->width = int(header.biWidth);
     video->height = int(header.biHeight < 0 ? -int64_t(header.biHeight) : int64_t(header.biHeight));
@@ -89,8 +147,18 @@ VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* erro
     if (length <= 0) return fail(video, error, "the video stream has no frames");
     video->last = video->first + length - 1;
 
-    // Ask the decompressor for 24-bit bottom-up bitmaps; a codec that cannot
-    // give them gives its own choice, which decodeVideoFrame converts.
+    // 16- and 32-bit uncompressed frames are read as stored and converted
+    // here, by the masks of the stream's format (which must hold them).
+    if ((header.biBitCount == 16 || header.biBitCount == 32) &&
+        (header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS)) {
+        const size_t masksEnd = sizeof(BITMAPINFOHEADER) + (header.biCompression == BI_BITFIELDS ? 12 : 0);
+        if (header.biSize < sizeof(BITMAPINFOHEADER) || format.size() < masksEnd ||
+            !convertible(reinterpret_cast<const BITMAPINFOHEADER*>(format.data())))
+            return fail(video, error, "the video's frames come in a pixel format that cannot be converted");
+        video->storedFormat = std::move(format);
+    }
+    // For the rest ask the decompressor for 24-bit bottom-up bitmaps; a codec
+    // that cannot give them gives its own choice, which decodeVideoFrame converts.
     BITMAPINFOHEADER wanted{};
     wanted.biSize = sizeof wanted;
     wanted.biWidth = video->width;
@@ -99,9 +167,16 @@ VideoFile* openVideo(const std::string& path, VideoInfo* info, std::string* erro
     wanted.biBitCount = 24;
     wanted.biCompression = BI_RGB;
     wanted.biSizeImage = DWORD(dibStride(video->width, 24) * size_t(video->height));
-    video->frames = AVIStreamGetFrameOpen(video->stream, &wanted);
-    if (!video->frames) video->frames = AVIStreamGetFrameOpen(video->stream, nullptr);
-    if (!video->frames) return fail(video, error, "no decoder for the video stream");
+    if (video->storedFormat.empty()) {
+        video->frames = AVIStreamGetFrameOpen(video->stream, &wanted);
+        if (!video->frames) video->frames = AVIStreamGetFrameOpen(video->stream, nullptr);
+        if (!video->frames) return fail(video, error, "no decoder for the video stream");
+        // What the decoder gives must be something the frames can be turned
+        // into RGB from; a video that would only stay black is refused here.
+        const auto* firstFrame = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, video->first));
+        if (!firstFrame || !convertible(firstFrame))
+            return fail(video, error, "the video's frames come in a pixel format that cannot be converted");
+    }
 
     const LONG end = AVIStreamSampleToTime(video->stream, video->first + length);
     const LONG start = AVIStreamSampleToTime(video->stream, video->first);
@@ -124,16 +199,33 @@ int32_t videoFrameAt(VideoFile* video, uint32_t ms) {
 
 bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
     if (frame < video->first || frame > video->last) return false;
-    // A packed DIB: header, palette, rows padded to four bytes.
-    const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, frame));
-    if (!h || h->biSize < sizeof(BITMAPINFOHEADER) || h->biCompression != BI_RGB || h->biWidth != video->width ||
+    // A packed DIB: header, palette, rows padded to four bytes; or a stored
+    // frame's rows beside the stream's format.
+    const BITMAPINFOHEADER* h = nullptr;
+    const uint8_t* bits0 = nullptr;
+    if (!video->storedFormat.empty()) {
+        h = reinterpret_cast<const BITMAPINFOHEADER*>(video->storedFormat.data());
+        const size_t bytes = dibStride(video->width, h->biBitCount) * size_t(video->height);
+        video->storedFrame.resize(bytes);
+        LONG got = 0;
+        if (AVIStreamRead(video->stream, frame, 1, video->storedFrame.data(), LONG(bytes), &got, nullptr) != AVIERR_OK ||
+            size_t(got) < bytes)
+            return false;
+        bits0 = video->storedFrame.data();
+    } else {
+        h = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(video->frames, frame));
+    }
+    if (!h || !convertible(h) || h->biWidth != video->width ||
         (h->biHeight != video->height && h->biHeight != -video->height))
         return false;
     const int bits = h->biBitCount;
-    if (bits != 8 && bits != 24 && bits != 32) return false;
-    const RGBQUAD* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(h) + h->biSize);
+    const std::optional<ColourMasks> masks = colourMasks(h);
+    // The masks of a BI_BITFIELDS bitmap with the basic header follow it.
+    const size_t maskBytes = h->biCompression == BI_BITFIELDS && h->biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
+    const RGBQUAD* palette =
+        reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(h) + h->biSize + maskBytes);
     const size_t colours = paletteEntries(h);
-    const uint8_t* bits0 = reinterpret_cast<const uint8_t*>(palette + colours);
+    if (!bits0) bits0 = reinterpret_cast<const uint8_t*>(palette + colours);
     const size_t stride = dibStride(video->width, bits);
     const bool topDown = h->biHeight < 0;
     const size_t w = size_t(video->width);
@@ -151,11 +243,18 @@ bool decodeVideoFrame(VideoFile* video, int32_t frame, uint8_t* rgb) {
                 dst[x * 3] = palette[index].rgbRed;
                 dst[x * 3 + 1] = palette[index].rgbGreen;
                 dst[x * 3 + 2] = palette[index].rgbBlue;
-            } else {
-                const uint8_t* p = src + x * size_t(bits / 8);  // blue, green, red (, unused)
+            } else if (bits == 24) {
+                const uint8_t* p = src + x * 3;  // blue, green, red
                 dst[x * 3] = p[2];
                 dst[x * 3 + 1] = p[1];
                 dst[x * 3 + 2] = p[0];
+            } else {
+                const uint8_t* p = src + x * size_t(bits / 8);  // a little-endian pixel
+                const uint32_t pixel = bits == 16 ? uint32_t(p[0] | p[1] << 8)
+                                                  : uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+                dst[x * 3] = channel(pixel, masks->red);
+                dst[x * 3 + 1] = channel(pixel, masks->green);
+                dst[x * 3 + 2] = channel(pixel, masks->blue);
             }
         }
     }

@@ -34,8 +34,10 @@ struct Win32State {
     bool videoReady = false;
     ATOM windowClass = 0;
     std::vector<Window*> windows;
-    // Messages the window procedure received by a send (size, focus, close)
-    // wait here until the engine's loop takes them.
+    // The engine's window procedure, for messages sent to its windows.
+    WindowProcedure procedure = nullptr;
+    // Ticks of the engine's timers on adopted windows wait here until the
+    // engine's loop takes them.
     std::deque<Message> sent;
     // Window timers the engine set on adopted windows: their WM_TIMER goes to
     // the engine, not to the host's window procedure.
