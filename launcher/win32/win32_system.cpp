@@ -77,7 +77,6 @@ bool Win32System::openDocument(const std::string& target) {
 }
 
 void Win32System::showError(const std::string& message) {
-    shownErrors.push_back(message);
     if (logBoxes) {
         std::fprintf(stderr, "Korvala: %s\n", message.c_str());
         std::fflush(stderr);

@@ -25,9 +25,8 @@ class Win32System : public LauncherSystem {
 public:
     Win32System(std::string folder, std::string updateServer);
     void setWindow(HWND window) { window_ = window; }
-    // Message boxes written to standard error instead (tests), or recorded.
+    // Message boxes written to standard error instead (tests).
     bool logBoxes = false;
-    std::vector<std::string> shownErrors;
 
     bool startProgram(const std::string& program) override;
     bool openDocument(const std::string& target) override;
