@@ -91,4 +91,5 @@ bash scripts/with-display.sh bash tests/windows/backend_smoke.sh
 # simulator's own case, i386-win32 against the product DLL under wine32,
 # needs a machine that runs 32-bit code.)
 bash scripts/with-display.sh bash tests/windows/pascal_host.sh "$prefix-x86_64" "$pascal_unit"
+bash scripts/windows-korvala.sh "$prefix"  # Korvala's Windows view: its imports and its runs under wine64
 echo "windows: all passed"

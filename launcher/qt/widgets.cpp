@@ -1,4 +1,4 @@
-#include "dialog/widgets.h"
+#include "qt/widgets.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

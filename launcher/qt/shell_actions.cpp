@@ -1,4 +1,4 @@
-#include "dialog/shell_actions.h"
+#include "qt/shell_actions.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "core/file_io.h"
-#include "dialog/qt_text.h"
+#include "qt/qt_text.h"
 
 namespace korvala {
 

@@ -1,4 +1,4 @@
-#include "dialog/system_display_modes.h"
+#include "qt/system_display_modes.h"
 
 #include <string>
 

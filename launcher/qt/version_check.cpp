@@ -1,13 +1,15 @@
-#include "dialog/version_check.h"
+#include "qt/version_check.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/simulator_folder.h"
-#include "dialog/qt_text.h"
+#include "qt/qt_text.h"
+#include "logic/launcher_logic.h"
 
 namespace korvala {
 
@@ -19,13 +21,13 @@ QString configuredUpdateServer(const QString& simulatorFolder) {
 
 VersionCheck::VersionCheck(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {}
 
-void VersionCheck::start(const QString& server, int timeoutMs) {
+void VersionCheck::start(const QString& server, int timeoutMs, const QString& path) {
     QString base = server.trimmed();
     while (base.endsWith('/')) base.chop(1);
     if (!base.isEmpty() && !base.contains(QLatin1String("://"))) base.prepend(QLatin1String("http://"));
-    QUrl url(base + QLatin1String(kNextVersionPath));
+    QUrl url(base + path);
     if (base.isEmpty() || !url.isValid() || url.host().isEmpty()) {
-        QTimer::singleShot(0, this, [this] { emit finished(false); });
+        QTimer::singleShot(0, this, [this] { end(); });
         return;
     }
     QNetworkRequest request(url);
@@ -35,24 +37,40 @@ void VersionCheck::start(const QString& server, int timeoutMs) {
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
 }
 
-// One byte of a successful answer settles it; the rest need not be read. The
-// error page of a missing file is no new version.
+// The status and where the resource's end lies: its stated length, or at
+// least what has come of it.
+void VersionCheck::record(QNetworkReply* reply) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    answer_.connected = status.isValid();
+    answer_.status = status.toInt();
+    const qint64 stated = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    answer_.size = std::max<qint64>(stated, reply->bytesAvailable());
+}
+
+// One byte of a successful answer settles it; the rest need not be read.
 void VersionCheck::onReadyRead(QNetworkReply* reply) {
-    if (found_ || reply->isFinished()) return;
-    int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 200 && status < 300 && reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0) {
-        found_ = true;
+    if (settled_ || reply->isFinished()) return;
+    record(reply);
+    if (LauncherLogic::announcesNewVersion(answer_) && reply->error() == QNetworkReply::NoError) {
+        settled_ = true;
         reply->abort();
     }
 }
 
 void VersionCheck::onFinished(QNetworkReply* reply) {
-    if (!found_ && reply->error() == QNetworkReply::NoError) {
-        int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        found_ = status >= 200 && status < 300 && reply->bytesAvailable() > 0;
+    if (!settled_) {
+        if (reply->error() == QNetworkReply::NoError || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            record(reply);
+        else
+            answer_ = VersionAnswer{};
     }
     reply->deleteLater();
-    emit finished(found_);
+    end();
+}
+
+void VersionCheck::end() {
+    emit answered();
+    emit finished(LauncherLogic::announcesNewVersion(answer_));
 }
 
 }  // namespace korvala

@@ -6,12 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include "logic/launcher_system.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace korvala {
 
-inline constexpr char kNextVersionPath[] = "/versions/5.0.2.txt";
 // Overrides the server named in "Korvala.ini" ("http://host[:port]"; a bare
 // host means http).
 inline constexpr char kUpdateServerVariable[] = "KORVALA_UPDATE_SERVER";
@@ -26,19 +27,26 @@ class VersionCheck : public QObject {
 public:
     explicit VersionCheck(QObject* parent = nullptr);
 
-    // Starts one request; `finished` follows once, also for an empty server
-    // address (false at once) and when `timeoutMs` passes without an answer.
-    void start(const QString& server, int timeoutMs = 10000);
+    // Starts one request; `answered` and then `finished` follow once, also for
+    // an empty server address (at once) and when `timeoutMs` passes without
+    // an answer.
+    void start(const QString& server, int timeoutMs = 10000, const QString& path = QString::fromLatin1(kNextVersionPath));
+
+    const VersionAnswer& answer() const { return answer_; }
 
 signals:
-    void finished(bool newVersion);
+    void answered();                   // answer() holds how the request ended
+    void finished(bool newVersion);    // the dialog's decision on that answer
 
 private:
     void onReadyRead(QNetworkReply* reply);
     void onFinished(QNetworkReply* reply);
+    void record(QNetworkReply* reply);
+    void end();
 
     QNetworkAccessManager* network_;
-    bool found_ = false;
+    VersionAnswer answer_;
+    bool settled_ = false;
 };
 
 }  // namespace korvala
