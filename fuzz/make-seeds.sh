@@ -90,6 +90,14 @@ dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 "$(tool fontmaker)" --size 6 --widen "$dejavu" "$out/sans6.fnt" >/dev/null
 "$(tool fontmaker)" --size 8 --widen --outline 1 "$dejavu" "$out/sans8-outline.fnt" >/dev/null
 
+# The font maker's input: a bitmap font at the target's 13 px from
+# xfonts-base, plain and gzipped (outline fonts are too large for seeds).
+out=$(fresh fuzz_fontmaker)
+pcf=/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz
+[ -f "$pcf" ] || { echo "make-seeds: $pcf is missing (xfonts-base)" >&2; exit 1; }
+cp "$pcf" "$out/"
+zcat "$pcf" >"$out/6x13-ISO8859-1.pcf"
+
 # Models: a textured cube with a material by the OBJ converter, the demo's
 # flag, and the same cube cut short inside each of its sections, as a broken
 # download leaves it.
