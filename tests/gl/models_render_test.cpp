@@ -97,6 +97,73 @@ TEST_F(ModelTest, FramesAreDrawnByIndexAndOutOfRangeFramesDrawTheFirst) {
             EXPECT_EQ(at(centre[f], centre[f])[0], f == c.shown ? 255 : 0) << "frame " << f;
     }
     EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+    // The model's current frame is the one drawn: frames past either end set it to 0.
+    const TGLMultyMesh* model = engine().models.find(id);
+    const Case afterFrame2[] = {{3, 0}, {7, 0}, {-1, 0}, {1, 1}};
+    for (const Case& c : afterFrame2) {
+        DrawModel(id, 2, 0);
+        ASSERT_EQ(model->CurrentFrame, 2);
+        DrawModel(id, c.frame, 0);
+        EXPECT_EQ(model->CurrentFrame, c.shown) << c.frame;
+    }
+    const int32_t single = load("single.kmd", KmdModelData{{quadFrame(0, 0, 1, 1)}, {}, {}, {}});
+    DrawModel(single, 1, 0);
+    EXPECT_EQ(engine().models.find(single)->CurrentFrame, 0);
+}
+
+// Each scale mode as drawn: frame 0 reaches (2, 1) and frame 1 (4, 4), so
+// mode 1 halves frame 0 (its largest coordinate is 2), mode 2 takes each
+// axis by its own largest value (the quad lies at z = 1), mode 3 takes the
+// model's 1/4, and other modes draw it as it is. Both draw paths.
+TEST_F(ModelTest, EachScaleModeScalesTheDrawnFrame) {
+    KmdModelData m{{quadFrame(0, 0, 2, 1, 1), quadFrame(0, 0, 4, 4, 1)}, {}, {}, {}};
+    struct Case { uint8_t mode; float w, h; };
+    const Case cases[] = {{0, 2, 1}, {1, 1, 0.5f}, {2, 1, 1}, {3, 0.5f, 0.25f}, {4, 2, 1}};
+    for (bool vbo : {true, false}) {
+        engine().settings.useVBO = vbo;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(vbo ? "buffers" : "immediate") + " mode " + std::to_string(c.mode));
+            const int32_t id = load("scaled.kmd", m, c.mode);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glColor3f(1, 1, 1);
+            DrawModel(id, 0, 0);
+            // Inside the drawn corner and just beyond it on each axis.
+            EXPECT_EQ(at(c.w - 0.05f, c.h - 0.05f)[0], 255);
+            EXPECT_EQ(at(c.w + 0.05f, c.h / 2)[0], 0);
+            EXPECT_EQ(at(c.w / 2, c.h + 0.05f)[0], 0);
+            EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+        }
+    }
+}
+
+// Texture coordinates are (u, 1 - v): a quad mapped with v = 1 at its top
+// shows the texture's first row (t = 0) at the top, on both draw paths.
+TEST_F(ModelTest, TextureRowsAreDrawnWithVFlipped) {
+    KmdModelData m{{quadFrame(-1, -1, 1, 1)}, {}, {}, {}};
+    addQuadMapping(&m);
+    // Row t = 0 red, row t = 1 blue; left column as bright as the right.
+    const uint8_t texels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    for (bool vbo : {true, false}) {
+        SCOPED_TRACE(vbo ? "buffers" : "immediate");
+        engine().settings.useVBO = vbo;
+        const int32_t id = load(vbo ? "flip_vbo.kmd" : "flip_imm.kmd", m);
+        ASSERT_EQ(engine().models.find(id)->Frames[0]->UsesVBO, vbo);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        DrawModel(id, 0, 0);
+        EXPECT_TRUE(near(at(0, 0.5f), kRed, 2)) << describe(at(0, 0.5f));
+        EXPECT_TRUE(near(at(0, -0.5f), kBlue, 2)) << describe(at(0, -0.5f));
+    }
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(ModelTest, BufferObjectsAndImmediateModeGiveTheSamePixels) {
