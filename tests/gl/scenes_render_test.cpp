@@ -607,6 +607,60 @@ TEST_F(SceneTest, TheBumpStateEndsWithItsObject) {
     deactiveMultytexturing();
 }
 
+// The bump set-up binds Texture1, 2 and 3 to layers 0, 1 and 2; the
+// host's program here takes red from unit 0, green from unit 1 and blue
+// from unit 2, so each texture on its own layer draws white. Afterwards
+// the three layers hold no texture, and the next frame draws the same.
+TEST_F(SceneTest, TheBumpSetUpBindsEachTextureToItsLayer) {
+    const Capabilities& caps = engine().caps;
+    if (!caps.multitexture || !caps.vertexProgram || !caps.fragmentProgram) GTEST_SKIP() << "no ARB programs";
+    texture("red.tga", flatTga(255, 0, 0));
+    texture("green.tga", flatTga(0, 255, 0));
+    texture("blue.tga", flatTga(0, 0, 255));
+    KmdModelData three = materialQuad({255, 255, 255}, 100, "red.tga", "green.tga");
+    three.material->textures[2] = "blue.tga";
+    model("three", three);
+    model("plain", materialQuad({255, 255, 255}, 100, "None"));
+    const int32_t id = scene("l.txt", entity("three", -1, 0, 0, 0.9f) + entity("plain", 1, 0, 0, 0.9f));
+    TSceneObject o = object(id, 0);
+    o.Bump = 1;
+    SceneSetObj(id, 0, o);
+    const std::string vp = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\n"
+                           "MOV result.texcoord[0], vertex.texcoord[0];\nEND\n";
+    const std::string fp = "!!ARBfp1.0\nPARAM r = {1, 0, 0, 0};\nPARAM g = {0, 1, 0, 0};\nPARAM b = {0, 0, 1, 1};\n"
+                           "TEMP a, c, d, o;\nTEX a, fragment.texcoord[0], texture[0], 2D;\n"
+                           "TEX c, fragment.texcoord[0], texture[1], 2D;\nTEX d, fragment.texcoord[0], texture[2], 2D;\n"
+                           "MUL o, a, r;\nMAD o, c, g, o;\nMAD result.color, d, b, o;\nEND\n";
+    GLuint programs[2];
+    glGenProgramsARB(2, programs);
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, programs[0]);
+    glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(vp.size()), vp.data());
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, programs[1]);
+    glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(fp.size()), fp.data());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawScene(id);
+        EXPECT_TRUE(near(at(-1, 0), kWhite, 3)) << describe(at(-1, 0));
+        EXPECT_TRUE(near(at(1, 0), kWhite, 3)) << "the plain object after it: " << describe(at(1, 0));
+        for (int unit = 1; unit <= 2; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+            GLint bound = -1;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(bound, 0) << "unit " << unit;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_FALSE(engine().models.bumpMapping);
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+        EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
+    }
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
+    glDeleteProgramsARB(2, programs);
+    deactiveMultytexturing();
+}
+
 TEST_F(SceneTest, WithoutMaterialsTheCurrentColourIsUsed) {
     model("m", materialQuad({255, 0, 0}, 100, "None"));
     const int32_t id = scene("n.txt", entity("m", 0, 0, 0, 2));
