@@ -197,6 +197,22 @@ TEST(KmdReader, AllNegativeCoordinatesGiveAnInfiniteAxisFactor) {
     EXPECT_TRUE(std::isinf(m.Frames[0]->InvMaxAxis[0]));
 }
 
+// The model's scale is 1 over the largest coordinate of all frames, the
+// search starting from 0: a small model is scaled up, one with nothing
+// positive gets an infinite scale.
+TEST(KmdReader, TheModelScaleSearchStartsFromZero) {
+    struct Case { Vec3 corner; float scale; };
+    const Case cases[] = {{{0.125f, 0.0625f, -1}, 8.0f}, {{-1, -0.5f, -0.125f}, INFINITY}};
+    for (const Case& c : cases) {
+        KmdFrameData f;
+        f.vertices = {c.corner, {c.corner[0], 0, c.corner[2]}, {0, c.corner[1], c.corner[2]}};
+        f.faces = {{0, 1, 2}};
+        TGLMultyMesh m;
+        ASSERT_EQ(load(writeKmd(KmdModelData{{f}, {}, {}, {}}), &m), KmdError::None);
+        EXPECT_EQ(m.Scale, c.scale) << c.corner[0];
+    }
+}
+
 TEST(KmdReader, TheLastTextureSectionWinsWhereverItStands) {
     KmdModelData first = texturedQuad();
     std::string text = writeKmd(first, false);
