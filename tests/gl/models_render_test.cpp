@@ -214,6 +214,74 @@ TEST_F(ModelTest, BufferObjectsAndImmediateModeGiveTheSamePixels) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
 }
 
+// The array buffer holds one block after the other, per face corner:
+// positions, face normals, smooth normals, then for a textured model
+// (u, 1 - v), binormals, tangents and the normals again: 80 bytes a corner,
+// 36 without a mapping. The element buffer counts the corners up from 0.
+TEST_F(ModelTest, TheBufferBlocksFollowEachOtherPerCorner) {
+    KmdModelData m{{quadFrame(0, 0, 2, 1)}, {}, {}, {}};
+    // Given normals, one of each kind, so that smooth and face normals differ.
+    m.frames[0].normals = {{0, 0, 1}, {0, 0.6f, 0.8f}, {0.6f, 0, 0.8f}, {-0.6f, 0, 0.8f}};
+    m.texVerts = {{0, 0, 0}, {1, 0.25f, 0}, {1, 1, 0}, {0.5f, 0.75f, 0}};
+    m.texFaces = {{0, 1, 2}, {0, 2, 3}};
+    engine().settings.useVBO = true;
+    const int32_t textured = load("layout.kmd", m);
+    KmdModelData plain = m;
+    plain.texVerts.clear();
+    plain.texFaces.clear();
+    const int32_t untextured = load("layout_plain.kmd", plain);
+    struct Case { int32_t id; bool textured; };
+    for (const Case& c : {Case{textured, true}, Case{untextured, false}}) {
+        SCOPED_TRACE(c.textured ? "textured" : "untextured");
+        const TGLMultyMesh& model = *engine().models.find(c.id);
+        const TGLMesh& f = *model.Frames[0];
+        ASSERT_TRUE(f.UsesVBO);
+        const size_t C = 6;
+        EXPECT_EQ(f.BufferCorners, 6);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, f.VertexBuffer);
+        GLint size = 0, usage = 0;
+        glGetBufferParameterivARB(GL_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &size);
+        glGetBufferParameterivARB(GL_ARRAY_BUFFER_ARB, GL_BUFFER_USAGE_ARB, &usage);
+        EXPECT_EQ(size, GLint((c.textured ? 80 : 36) * C));
+        EXPECT_EQ(usage, GLint(GL_STATIC_DRAW_ARB));
+        std::vector<float> data(size_t(size) / 4);
+        glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, size, data.data());
+        auto at = [&](size_t byteOffset, size_t corner, size_t n, size_t i) {
+            return data[(byteOffset + corner * n * 4) / 4 + i];
+        };
+        for (size_t corner = 0; corner < C; ++corner) {
+            const size_t face = corner / 3, k = corner % 3;
+            const size_t v = size_t(f.Faces[face][k]);
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(at(0, corner, 3, i), f.Vertices[v][i]) << corner;
+                EXPECT_NEAR(at(12 * C, corner, 3, i), i == 2 ? 1.0f : 0.0f, 1e-6) << "face normal " << corner;
+                EXPECT_EQ(at(24 * C, corner, 3, i), m.frames[0].normals[v][i]) << "smooth normal " << corner;
+            }
+            if (!c.textured) continue;
+            const auto& uv = m.texVerts[size_t(m.texFaces[face][k])];
+            EXPECT_EQ(at(36 * C, corner, 2, 0), uv[0]) << corner;
+            EXPECT_EQ(at(36 * C, corner, 2, 1), 1.0f - uv[1]) << corner;
+            const TTangentSpace& t = f.Tangents[v];
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(at(44 * C, corner, 3, i), t.Binormal[i]) << "binormal " << corner;
+                EXPECT_EQ(at(56 * C, corner, 3, i), t.Tangent[i]) << "tangent " << corner;
+                EXPECT_EQ(at(68 * C, corner, 3, i), m.frames[0].normals[v][i]) << "normal again " << corner;
+            }
+        }
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, f.IndexBuffer);
+        glGetBufferParameterivARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &size);
+        ASSERT_EQ(size, GLint(4 * C));
+        std::vector<uint32_t> indices(C);
+        glGetBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0, size, indices.data());
+        for (size_t i = 0; i < C; ++i) EXPECT_EQ(indices[i], uint32_t(i));
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    }
+    // The tangent space is not trivial here (a tangent along +x turned by the normals).
+    const TTangentSpace& t1 = engine().models.find(textured)->Frames[0]->Tangents[1];
+    EXPECT_NE(t1.Tangent[0], t1.Binormal[0]);
+}
+
 TEST_F(ModelTest, BumpMappingFeedsTangentSpaceToUnitsOneToThree) {
     KmdModelData m{{quadFrame(0, 0, 1, 1)}, {}, {}, {}};
     addQuadMapping(&m);

@@ -433,6 +433,16 @@ TEST(TextReader, NumbersAndLines) {
 
 // Each token on its own: numbers are parsed where they stand, and what
 // that cannot settle (lone CRs, signs, words, ranges) is judged as a token.
+TEST(TextReader, CarriageReturnsAreDroppedFromWholeTexts) {
+    struct Case { std::string in, out; };
+    const Case cases[] = {{"a\r\nb\rc\r", "a\nbc"}, {"no returns\n", "no returns\n"}, {"\r\r", ""}};
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        dropCarriageReturns(&text);
+        EXPECT_EQ(text, c.out);
+    }
+}
+
 TEST(TextReader, TokensJudgedWhole) {
     struct Case {
         const char* text;
