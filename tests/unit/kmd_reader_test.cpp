@@ -433,6 +433,22 @@ TEST(TextReader, NumbersAndLines) {
 
 // Each token on its own: numbers are parsed where they stand, and what
 // that cannot settle (lone CRs, signs, words, ranges) is judged as a token.
+// Values too small for a float read as 0, however they are written; values
+// too large for one are malformed.
+TEST(TextReader, TinyValuesReadAsZeroAndHugeOnesAreRefused) {
+    struct Case { std::string token; bool read; };
+    const Case cases[] = {{"0." + std::string(50, '0') + "1", true}, {"-0." + std::string(60, '0') + "7", true},
+                          {"1e-60", true}, {"1e-400", true}, {"1" + std::string(50, '0'), false},
+                          {"1e60", false}, {"1e400", false}};
+    for (const Case& c : cases) {
+        const std::string text = c.token + " 5";
+        TextReader in(text);
+        float f = -1;
+        EXPECT_EQ(in.readFloat(&f), c.read) << c.token;
+        if (c.read) EXPECT_EQ(f, 0.0f) << c.token;
+    }
+}
+
 TEST(TextReader, CarriageReturnsAreDroppedFromWholeTexts) {
     struct Case { std::string in, out; };
     const Case cases[] = {{"a\r\nb\rc\r", "a\nbc"}, {"no returns\n", "no returns\n"}, {"\r\r", ""}};
