@@ -335,6 +335,18 @@ TEST_F(ModelTest, QueriesBoxesGeometryAndMaterial) {
     ModelBoundingBox(untouched, id, -1);
     ModelBoundingBox(untouched, 999999, 0);
     EXPECT_EQ(untouched[0], -7);
+    // Three floats are written, not one more.
+    float fenced[4] = {-7, -7, -7, -7};
+    ModelBoundingBox(fenced, id, 1);
+    EXPECT_FLOAT_EQ(fenced[0], 0.25f);
+    EXPECT_EQ(fenced[3], -7);
+    // An ID not in the table: frame 0 asked for, nothing answered.
+    EXPECT_EQ(ModelTrianglesCount(999999, 0), 0);
+    TModelGeometry none;
+    std::memset(&none, 0, sizeof none);
+    GetModelGeometry(999999, 0, &none);
+    EXPECT_EQ(none.NumVerts, 0);
+    EXPECT_EQ(none.Vertices, nullptr);
 
     TModelGeometry g;
     std::memset(&g, 0, sizeof g);
