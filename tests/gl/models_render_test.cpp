@@ -366,6 +366,12 @@ TEST_F(ModelTest, QueriesBoxesGeometryAndMaterial) {
     EXPECT_EQ(engine().models.geometry.live(), 1u);
     FreeModelGeometry(&g);
     EXPECT_EQ(g.Vertices, nullptr);
+    // No pointer into the freed block is left behind.
+    EXPECT_EQ(g.Normals, nullptr);
+    EXPECT_EQ(g.Tangents, nullptr);
+    EXPECT_EQ(g.Faces, nullptr);
+    EXPECT_EQ(g.TexVerts, nullptr);
+    EXPECT_EQ(g.TexFaces, nullptr);
     EXPECT_EQ(engine().models.geometry.live(), 0u);
     FreeModelGeometry(&g);  // a second time: ignored
 
