@@ -320,6 +320,57 @@ TEST_F(ModelTest, BumpMappingFeedsTangentSpaceToUnitsOneToThree) {
     engine().run.multitexturingActive = false;
 }
 
+// On the buffer path in bump mode, units 1, 2 and 3 take binormal, tangent
+// and normal per vertex from their blocks: a vertex program shows unit 2
+// (the tangent, +x) as the colour, over a current unit-2 coordinate of +z.
+TEST_F(ModelTest, BumpMappingOnBuffersFeedsTheTangentBlocks) {
+    const Capabilities& caps = engine().caps;
+    if (!caps.multitexture || !caps.vertexProgram) GTEST_SKIP() << "no ARB vertex programs";
+    KmdModelData m{{quadFrame(-1, -1, 1, 1)}, {}, {}, {}};
+    addQuadMapping(&m);
+    engine().settings.useVBO = true;
+    const int32_t id = load("bumpblocks.kmd", m);
+    ASSERT_TRUE(engine().models.find(id)->Frames[0]->UsesVBO);
+    GLuint program = 0;
+    glGenProgramsARB(1, &program);
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, program);
+    engine().run.multitexturingActive = true;
+    ModelsBump(1);
+    struct Case { int unit; Rgba expected; };
+    // Binormal +y, tangent +x, normal +z.
+    const Case cases[] = {{1, kGreen}, {2, kRed}, {3, kBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::string vp = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.texcoord[" +
+                               std::to_string(c.unit) + "];\nEND\n";
+        glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(vp.size()), vp.data());
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        for (int u = 1; u <= 3; ++u) glMultiTexCoord4f(GL_TEXTURE0 + GLenum(u), 1, 1, 1, 1);
+        glEnable(GL_VERTEX_PROGRAM_ARB);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawModel(id, 0, 0);
+        glDisable(GL_VERTEX_PROGRAM_ARB);
+        EXPECT_TRUE(near(at(0.3f, 0.3f), c.expected, 2)) << describe(at(0.3f, 0.3f));
+    }
+    ModelsBump(0);
+    engine().run.multitexturingActive = false;
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+    glDeleteProgramsARB(1, &program);
+}
+
+// Freeing a model deletes its buffer objects.
+TEST_F(ModelTest, FreeingAModelDeletesItsBuffers) {
+    engine().settings.useVBO = true;
+    const int32_t id = LoadModel(write("gone.kmd", KmdModelData{{quadFrame(0, 0, 1, 1)}, {}, {}, {}}).c_str(), 0, 0);
+    const TGLMesh& f = *engine().models.find(id)->Frames[0];
+    const GLuint buffers[2] = {f.VertexBuffer, f.IndexBuffer};
+    ASSERT_TRUE(glIsBufferARB(buffers[0]) && glIsBufferARB(buffers[1]));
+    FreeModel(id);
+    EXPECT_FALSE(glIsBufferARB(buffers[0]));
+    EXPECT_FALSE(glIsBufferARB(buffers[1]));
+    EXPECT_EQ(engine().models.find(id), nullptr);
+}
+
 TEST_F(ModelTest, QueriesBoxesGeometryAndMaterial) {
     KmdModelData m{{quadFrame(0, 0, 4, 2), quadFrame(0, 0, 1, 1), quadFrame(0, 0, 2, 2)}, {}, {}, {}};
     addQuadMapping(&m);
