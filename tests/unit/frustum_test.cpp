@@ -88,6 +88,28 @@ TEST(Frustum, BoxesNearACornerOfTheVolume) {
     EXPECT_FALSE(f.pointInside(1.75f, 0, 0));
 }
 
+// A box that reaches over one slanted plane with a single corner counts as
+// inside, whichever of its eight corners that is: here the (+x, -y) corner
+// over the upper left plane of a volume turned about z, and the (+x, -z)
+// corner over the far plane of one turned about y.
+TEST(Frustum, EachOfABoxsCornersCanKeepItInside) {
+    const float c = std::sqrt(0.5f);
+    const float aboutZ[16] = {c, c, 0, 0, -c, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float aboutY[16] = {c, 0, -c, 0, 0, 1, 0, 0, c, 0, c, 0, 0, 0, 0, 1};
+    struct Case { const float* modelview; float x, y, z; bool inside; const char* what; };
+    const Case cases[] = {
+        {aboutZ, -0.9f, 0.9f, 0, true, "the (+x, -y) corner over the upper left plane"},
+        {aboutZ, -1.1f, 1.1f, 0, false, "no corner over it"},
+        {aboutY, -0.9f, 0, 0.9f, true, "the (+x, -z) corner over the far plane"},
+        {aboutY, -1.1f, 0, 1.1f, false, "no corner over it"},
+    };
+    for (const Case& k : cases) {
+        Frustum f;
+        f.calculate(kIdentity, k.modelview);
+        EXPECT_EQ(f.boxInside(k.x, k.y, k.z, 0.25f, 0.25f, 0.25f), k.inside) << k.what;
+    }
+}
+
 TEST(Frustum, BeforeAnyCalculationPointsAndBoxesAreOutsideAndSpheresInside) {
     const Frustum f;
     EXPECT_FALSE(f.pointInside(0, 0, 0));
