@@ -629,7 +629,8 @@ TEST_F(SceneTest, TheBumpSetUpBindsEachTextureToItsLayer) {
                            "MOV result.texcoord[0], vertex.texcoord[0];\nEND\n";
     const std::string fp = "!!ARBfp1.0\nPARAM r = {1, 0, 0, 0};\nPARAM g = {0, 1, 0, 0};\nPARAM b = {0, 0, 1, 1};\n"
                            "TEMP a, c, d, o;\nTEX a, fragment.texcoord[0], texture[0], 2D;\n"
-                           "TEX c, fragment.texcoord[0], texture[1], 2D;\nTEX d, fragment.texcoord[0], texture[2], 2D;\n"
+                           "TEX c, fragment.texcoord[0], texture[1], 2D;\n"
+                           "TEX d, fragment.texcoord[0], texture[2], 2D;\n"
                            "MUL o, a, r;\nMAD o, c, g, o;\nMAD result.color, d, b, o;\nEND\n";
     GLuint programs[2];
     glGenProgramsARB(2, programs);

@@ -397,7 +397,8 @@ TEST(KmdReader, AMaterialRightAfterTheFacesIsRead) {
         EXPECT_EQ(m.Material.Color[2], 30);
         EXPECT_FLOAT_EQ(m.Material.Shininess, 33.0f);
         EXPECT_EQ(m.Material.Alpha, 127);  // 50 % of 2.55, truncated
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Material.Texture1Name + 1), m.Material.Texture1Name[0]), "hand.tga");
+        const uint8_t* name = m.Material.Texture1Name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "hand.tga");
         ASSERT_EQ(m.Frames.size(), 2u) << "the objects after the material are read too";
         // The first frame's normals are computed, not read from the material lines.
         expectVec(m.Frames[0]->Normals[1], 0, 0, 1);
