@@ -452,7 +452,8 @@ TEST(TextReader, TinyValuesReadAsZeroAndHugeOnesAreRefused) {
 
 TEST(TextReader, CarriageReturnsAreDroppedFromWholeTexts) {
     struct Case { std::string in, out; };
-    const Case cases[] = {{"a\r\nb\rc\r", "a\nbc"}, {"no returns\n", "no returns\n"}, {"\r\r", ""}};
+    const Case cases[] = {{"a\r\nb\rc\r", "a\nbc"}, {"two words\r\nand\rmore\r\n", "two words\nandmore\n"},
+                          {"no returns\n", "no returns\n"}, {"\r\r", ""}};
     for (const Case& c : cases) {
         std::string text = c.in;
         dropCarriageReturns(&text);
