@@ -416,6 +416,40 @@ void BM_SceneFree(benchmark::State& state) {
     perObject(state);
 }
 
+// The driver's share of a scene's free: the same OpenGL objects (per object
+// two buffers of the box model's sizes and one 2 x 2 texture) deleted in the
+// same order with the raw calls.
+void BM_RawGLFree(benchmark::State& state) {
+    glWindow();
+    const size_t n = size_t(state.range(0));
+    const std::vector<uint8_t> texels(12, 0x7f);
+    const std::vector<uint8_t> vertices(36 * 36, 0), indices(36 * 4, 0);
+    std::vector<GLuint> textures(n), buffers(2 * n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        glGenTextures(GLsizei(n), textures.data());
+        glGenBuffersARB(GLsizei(2 * n), buffers.data());
+        for (size_t i = 0; i < n; ++i) {
+            glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffers[2 * i]);
+            glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptr(vertices.size()), vertices.data(), GL_STATIC_DRAW_ARB);
+            glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffers[2 * i + 1]);
+            glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptr(indices.size()), indices.data(),
+                            GL_STATIC_DRAW_ARB);
+            glBindTexture(GL_TEXTURE_2D, textures[i]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        }
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        state.ResumeTiming();
+        for (size_t i = 0; i < n; ++i) {
+            glDeleteBuffersARB(2, &buffers[2 * i]);
+            glDeleteTextures(1, &textures[i]);
+        }
+    }
+    perObject(state);
+}
+
 BENCHMARK(BM_RawFromChars)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineLoadModel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)
@@ -436,6 +470,8 @@ BENCHMARK(BM_SceneBoundingBox)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_SceneLoadDistinctTextures)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SceneFree)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawGLFree)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -476,6 +512,16 @@ int main(int argc, char** argv) {
     const double free50k = reporter.medianTime("BM_SceneFree/50000") / 50000;
     if (free10k > 0 && free50k > 0)
         std::printf("SceneFree per object, 50,000 / 10,000 objects: %.3f (for the record)\n", free50k / free10k);
+    // What is left of a free without the driver's deletes, per object.
+    const double raw1k = reporter.medianTime("BM_RawGLFree/1000") / 1000;
+    const double raw50k = reporter.medianTime("BM_RawGLFree/50000") / 50000;
+    const double free1k = reporter.medianTime("BM_SceneFree/1000") / 1000;
+    if (raw1k > 0 && raw50k > 0) {
+        std::printf("Raw OpenGL deletes per object, 50,000 / 1,000 objects: %.3f (for the record)\n", raw50k / raw1k);
+        if (free1k > raw1k && free50k > raw50k)
+            std::printf("SceneFree without the driver's deletes, 50,000 / 1,000 objects: %.3f (for the record)\n",
+                        (free50k - raw50k) / (free1k - raw1k));
+    }
     GLWindow& s = glWindow();
     vx::engine().scenes.freeAll();
     std::filesystem::remove_all(s.dir);

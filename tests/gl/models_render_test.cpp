@@ -97,6 +97,73 @@ TEST_F(ModelTest, FramesAreDrawnByIndexAndOutOfRangeFramesDrawTheFirst) {
             EXPECT_EQ(at(centre[f], centre[f])[0], f == c.shown ? 255 : 0) << "frame " << f;
     }
     EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+    // The model's current frame is the one drawn: frames past either end set it to 0.
+    const TGLMultyMesh* model = engine().models.find(id);
+    const Case afterFrame2[] = {{3, 0}, {7, 0}, {-1, 0}, {1, 1}};
+    for (const Case& c : afterFrame2) {
+        DrawModel(id, 2, 0);
+        ASSERT_EQ(model->CurrentFrame, 2);
+        DrawModel(id, c.frame, 0);
+        EXPECT_EQ(model->CurrentFrame, c.shown) << c.frame;
+    }
+    const int32_t single = load("single.kmd", KmdModelData{{quadFrame(0, 0, 1, 1)}, {}, {}, {}});
+    DrawModel(single, 1, 0);
+    EXPECT_EQ(engine().models.find(single)->CurrentFrame, 0);
+}
+
+// Each scale mode as drawn: frame 0 reaches (2, 1) and frame 1 (4, 4), so
+// mode 1 halves frame 0 (its largest coordinate is 2), mode 2 takes each
+// axis by its own largest value (the quad lies at z = 1), mode 3 takes the
+// model's 1/4, and other modes draw it as it is. Both draw paths.
+TEST_F(ModelTest, EachScaleModeScalesTheDrawnFrame) {
+    KmdModelData m{{quadFrame(0, 0, 2, 1, 1), quadFrame(0, 0, 4, 4, 1)}, {}, {}, {}};
+    struct Case { uint8_t mode; float w, h; };
+    const Case cases[] = {{0, 2, 1}, {1, 1, 0.5f}, {2, 1, 1}, {3, 0.5f, 0.25f}, {4, 2, 1}};
+    for (bool vbo : {true, false}) {
+        engine().settings.useVBO = vbo;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(vbo ? "buffers" : "immediate") + " mode " + std::to_string(c.mode));
+            const int32_t id = load("scaled.kmd", m, c.mode);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glColor3f(1, 1, 1);
+            DrawModel(id, 0, 0);
+            // Inside the drawn corner and just beyond it on each axis.
+            EXPECT_EQ(at(c.w - 0.05f, c.h - 0.05f)[0], 255);
+            EXPECT_EQ(at(c.w + 0.05f, c.h / 2)[0], 0);
+            EXPECT_EQ(at(c.w / 2, c.h + 0.05f)[0], 0);
+            EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+        }
+    }
+}
+
+// Texture coordinates are (u, 1 - v): a quad mapped with v = 1 at its top
+// shows the texture's first row (t = 0) at the top, on both draw paths.
+TEST_F(ModelTest, TextureRowsAreDrawnWithVFlipped) {
+    KmdModelData m{{quadFrame(-1, -1, 1, 1)}, {}, {}, {}};
+    addQuadMapping(&m);
+    // Row t = 0 red, row t = 1 blue; left column as bright as the right.
+    const uint8_t texels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    for (bool vbo : {true, false}) {
+        SCOPED_TRACE(vbo ? "buffers" : "immediate");
+        engine().settings.useVBO = vbo;
+        const int32_t id = load(vbo ? "flip_vbo.kmd" : "flip_imm.kmd", m);
+        ASSERT_EQ(engine().models.find(id)->Frames[0]->UsesVBO, vbo);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        DrawModel(id, 0, 0);
+        EXPECT_TRUE(near(at(0, 0.5f), kRed, 2)) << describe(at(0, 0.5f));
+        EXPECT_TRUE(near(at(0, -0.5f), kBlue, 2)) << describe(at(0, -0.5f));
+    }
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(ModelTest, BufferObjectsAndImmediateModeGiveTheSamePixels) {
@@ -147,6 +214,74 @@ TEST_F(ModelTest, BufferObjectsAndImmediateModeGiveTheSamePixels) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
 }
 
+// The array buffer holds one block after the other, per face corner:
+// positions, face normals, smooth normals, then for a textured model
+// (u, 1 - v), binormals, tangents and the normals again: 80 bytes a corner,
+// 36 without a mapping. The element buffer counts the corners up from 0.
+TEST_F(ModelTest, TheBufferBlocksFollowEachOtherPerCorner) {
+    KmdModelData m{{quadFrame(0, 0, 2, 1)}, {}, {}, {}};
+    // Given normals, one of each kind, so that smooth and face normals differ.
+    m.frames[0].normals = {{0, 0, 1}, {0, 0.6f, 0.8f}, {0.6f, 0, 0.8f}, {-0.6f, 0, 0.8f}};
+    m.texVerts = {{0, 0, 0}, {1, 0.25f, 0}, {1, 1, 0}, {0.5f, 0.75f, 0}};
+    m.texFaces = {{0, 1, 2}, {0, 2, 3}};
+    engine().settings.useVBO = true;
+    const int32_t textured = load("layout.kmd", m);
+    KmdModelData plain = m;
+    plain.texVerts.clear();
+    plain.texFaces.clear();
+    const int32_t untextured = load("layout_plain.kmd", plain);
+    struct Case { int32_t id; bool textured; };
+    for (const Case& c : {Case{textured, true}, Case{untextured, false}}) {
+        SCOPED_TRACE(c.textured ? "textured" : "untextured");
+        const TGLMultyMesh& model = *engine().models.find(c.id);
+        const TGLMesh& f = *model.Frames[0];
+        ASSERT_TRUE(f.UsesVBO);
+        const size_t C = 6;
+        EXPECT_EQ(f.BufferCorners, 6);
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, f.VertexBuffer);
+        GLint size = 0, usage = 0;
+        glGetBufferParameterivARB(GL_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &size);
+        glGetBufferParameterivARB(GL_ARRAY_BUFFER_ARB, GL_BUFFER_USAGE_ARB, &usage);
+        EXPECT_EQ(size, GLint((c.textured ? 80 : 36) * C));
+        EXPECT_EQ(usage, GLint(GL_STATIC_DRAW_ARB));
+        std::vector<float> data(size_t(size) / 4);
+        glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, size, data.data());
+        auto at = [&](size_t byteOffset, size_t corner, size_t n, size_t i) {
+            return data[(byteOffset + corner * n * 4) / 4 + i];
+        };
+        for (size_t corner = 0; corner < C; ++corner) {
+            const size_t face = corner / 3, k = corner % 3;
+            const size_t v = size_t(f.Faces[face][k]);
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(at(0, corner, 3, i), f.Vertices[v][i]) << corner;
+                EXPECT_NEAR(at(12 * C, corner, 3, i), i == 2 ? 1.0f : 0.0f, 1e-6) << "face normal " << corner;
+                EXPECT_EQ(at(24 * C, corner, 3, i), m.frames[0].normals[v][i]) << "smooth normal " << corner;
+            }
+            if (!c.textured) continue;
+            const auto& uv = m.texVerts[size_t(m.texFaces[face][k])];
+            EXPECT_EQ(at(36 * C, corner, 2, 0), uv[0]) << corner;
+            EXPECT_EQ(at(36 * C, corner, 2, 1), 1.0f - uv[1]) << corner;
+            const TTangentSpace& t = f.Tangents[v];
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(at(44 * C, corner, 3, i), t.Binormal[i]) << "binormal " << corner;
+                EXPECT_EQ(at(56 * C, corner, 3, i), t.Tangent[i]) << "tangent " << corner;
+                EXPECT_EQ(at(68 * C, corner, 3, i), m.frames[0].normals[v][i]) << "normal again " << corner;
+            }
+        }
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, f.IndexBuffer);
+        glGetBufferParameterivARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &size);
+        ASSERT_EQ(size, GLint(4 * C));
+        std::vector<uint32_t> indices(C);
+        glGetBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0, size, indices.data());
+        for (size_t i = 0; i < C; ++i) EXPECT_EQ(indices[i], uint32_t(i));
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    }
+    // The tangent space is not trivial here (a tangent along +x turned by the normals).
+    const TTangentSpace& t1 = engine().models.find(textured)->Frames[0]->Tangents[1];
+    EXPECT_NE(t1.Tangent[0], t1.Binormal[0]);
+}
+
 TEST_F(ModelTest, BumpMappingFeedsTangentSpaceToUnitsOneToThree) {
     KmdModelData m{{quadFrame(0, 0, 1, 1)}, {}, {}, {}};
     addQuadMapping(&m);
@@ -185,6 +320,57 @@ TEST_F(ModelTest, BumpMappingFeedsTangentSpaceToUnitsOneToThree) {
     engine().run.multitexturingActive = false;
 }
 
+// On the buffer path in bump mode, units 1, 2 and 3 take binormal, tangent
+// and normal per vertex from their blocks: a vertex program shows unit 2
+// (the tangent, +x) as the colour, over a current unit-2 coordinate of +z.
+TEST_F(ModelTest, BumpMappingOnBuffersFeedsTheTangentBlocks) {
+    const Capabilities& caps = engine().caps;
+    if (!caps.multitexture || !caps.vertexProgram) GTEST_SKIP() << "no ARB vertex programs";
+    KmdModelData m{{quadFrame(-1, -1, 1, 1)}, {}, {}, {}};
+    addQuadMapping(&m);
+    engine().settings.useVBO = true;
+    const int32_t id = load("bumpblocks.kmd", m);
+    ASSERT_TRUE(engine().models.find(id)->Frames[0]->UsesVBO);
+    GLuint program = 0;
+    glGenProgramsARB(1, &program);
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, program);
+    engine().run.multitexturingActive = true;
+    ModelsBump(1);
+    struct Case { int unit; Rgba expected; };
+    // Binormal +y, tangent +x, normal +z.
+    const Case cases[] = {{1, kGreen}, {2, kRed}, {3, kBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::string vp = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.texcoord[" +
+                               std::to_string(c.unit) + "];\nEND\n";
+        glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(vp.size()), vp.data());
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        for (int u = 1; u <= 3; ++u) glMultiTexCoord4f(GL_TEXTURE0 + GLenum(u), 1, 1, 1, 1);
+        glEnable(GL_VERTEX_PROGRAM_ARB);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawModel(id, 0, 0);
+        glDisable(GL_VERTEX_PROGRAM_ARB);
+        EXPECT_TRUE(near(at(0.3f, 0.3f), c.expected, 2)) << describe(at(0.3f, 0.3f));
+    }
+    ModelsBump(0);
+    engine().run.multitexturingActive = false;
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+    glDeleteProgramsARB(1, &program);
+}
+
+// Freeing a model deletes its buffer objects.
+TEST_F(ModelTest, FreeingAModelDeletesItsBuffers) {
+    engine().settings.useVBO = true;
+    const int32_t id = LoadModel(write("gone.kmd", KmdModelData{{quadFrame(0, 0, 1, 1)}, {}, {}, {}}).c_str(), 0, 0);
+    const TGLMesh& f = *engine().models.find(id)->Frames[0];
+    const GLuint buffers[2] = {f.VertexBuffer, f.IndexBuffer};
+    ASSERT_TRUE(glIsBufferARB(buffers[0]) && glIsBufferARB(buffers[1]));
+    FreeModel(id);
+    EXPECT_FALSE(glIsBufferARB(buffers[0]));
+    EXPECT_FALSE(glIsBufferARB(buffers[1]));
+    EXPECT_EQ(engine().models.find(id), nullptr);
+}
+
 TEST_F(ModelTest, QueriesBoxesGeometryAndMaterial) {
     KmdModelData m{{quadFrame(0, 0, 4, 2), quadFrame(0, 0, 1, 1), quadFrame(0, 0, 2, 2)}, {}, {}, {}};
     addQuadMapping(&m);
@@ -200,6 +386,18 @@ TEST_F(ModelTest, QueriesBoxesGeometryAndMaterial) {
     ModelBoundingBox(untouched, id, -1);
     ModelBoundingBox(untouched, 999999, 0);
     EXPECT_EQ(untouched[0], -7);
+    // Three floats are written, not one more.
+    float fenced[4] = {-7, -7, -7, -7};
+    ModelBoundingBox(fenced, id, 1);
+    EXPECT_FLOAT_EQ(fenced[0], 0.25f);
+    EXPECT_EQ(fenced[3], -7);
+    // An ID not in the table: frame 0 asked for, nothing answered.
+    EXPECT_EQ(ModelTrianglesCount(999999, 0), 0);
+    TModelGeometry none;
+    std::memset(&none, 0, sizeof none);
+    GetModelGeometry(999999, 0, &none);
+    EXPECT_EQ(none.NumVerts, 0);
+    EXPECT_EQ(none.Vertices, nullptr);
 
     TModelGeometry g;
     std::memset(&g, 0, sizeof g);
@@ -219,6 +417,12 @@ TEST_F(ModelTest, QueriesBoxesGeometryAndMaterial) {
     EXPECT_EQ(engine().models.geometry.live(), 1u);
     FreeModelGeometry(&g);
     EXPECT_EQ(g.Vertices, nullptr);
+    // No pointer into the freed block is left behind.
+    EXPECT_EQ(g.Normals, nullptr);
+    EXPECT_EQ(g.Tangents, nullptr);
+    EXPECT_EQ(g.Faces, nullptr);
+    EXPECT_EQ(g.TexVerts, nullptr);
+    EXPECT_EQ(g.TexFaces, nullptr);
     EXPECT_EQ(engine().models.geometry.live(), 0u);
     FreeModelGeometry(&g);  // a second time: ignored
 

@@ -230,6 +230,31 @@ TEST_F(SceneTest, TextureSharingGoesByFieldAndTheFirstObjectDecides) {
     EXPECT_EQ(engine().textures.size(), texturesBefore);
 }
 
+// The third name is matched only against third names: "wall.tga" as a
+// third texture is loaded once more, and shared among the third fields.
+TEST_F(SceneTest, TheThirdTextureIsSharedByItsOwnField) {
+    texture("wall.tga", flatTga(255, 0, 0));
+    KmdModelData third = materialQuad({255, 255, 255}, 100, "None");
+    third.material->textures = {"None", "None", "wall.tga"};
+    model("third", third);
+    model("first", materialQuad({255, 255, 255}, 100, "wall.tga"));
+    model("second", materialQuad({255, 255, 255}, 100, "None", "wall.tga"));
+    const size_t texturesBefore = engine().textures.size();
+    const int32_t id = scene("t.txt", entity("first", 0, 0, 0, 1) + entity("second", 0, 0, 0, 1) +
+                                          entity("third", 0, 0, 0, 1) + entity("third", 0, 0, 0, 1));
+    const TSceneObject first = object(id, 0), second = object(id, 1), a = object(id, 2), b = object(id, 3);
+    EXPECT_EQ(a.Texture1, 0u);
+    EXPECT_EQ(a.Texture2, 0u);
+    EXPECT_NE(a.Texture3, 0u);
+    EXPECT_NE(a.Texture3, first.Texture1);
+    EXPECT_NE(a.Texture3, second.Texture2);
+    EXPECT_NE(first.Texture1, second.Texture2);
+    EXPECT_EQ(b.Texture3, a.Texture3);
+    EXPECT_EQ(engine().textures.size(), texturesBefore + 3);
+    free(id);
+    EXPECT_EQ(engine().textures.size(), texturesBefore) << "the third textures are freed with the scene";
+}
+
 TEST_F(SceneTest, ModelsAndTexturesFromPackagesWithoutATemporaryFile) {
     std::optional<std::string> models = qpk::encode({{"a.kmd", writeKmd(materialQuad({255, 255, 255}, 100, "wall.tga"))}});
     std::optional<std::string> textures = qpk::encode({{"wall.tga", flatTga(0, 255, 0)}});
@@ -248,6 +273,16 @@ TEST_F(SceneTest, ModelsAndTexturesFromPackagesWithoutATemporaryFile) {
     EXPECT_NE(log.find("Model file \"temp.kmd\" not found!"), std::string::npos) << log;
     DrawScene(id);
     EXPECT_TRUE(pixelIs(128, 128, kGreen, 2));
+    // Models from a package are unscaled (scale mode 0), as from a folder:
+    // the unit quad covers 64 pixels, not the 128 of scale mode 1.
+    float box[3] = {0, 0, 0};
+    ModelBoundingBox(box, a.ModelID, 0);
+    EXPECT_FLOAT_EQ(box[0], 1.0f);
+    EXPECT_TRUE(pixelIs(128 + 40, 128, kBlack, 2));
+    // A path that is nothing but the four characters is a package too.
+    writeFileBytes(dir_.path(".qpk"), *textures);
+    const int32_t bare = scene("p2.txt", entity("a", 0, 0, 0, 1), "models.QPK", ".qpk");
+    EXPECT_NE(object(bare, 0).Texture1, 0u) << dir_.log();
 }
 
 TEST_F(SceneTest, CullingSkipsObjectsOutsideTheFrustum) {
@@ -272,6 +307,153 @@ TEST_F(SceneTest, CullingSkipsObjectsOutsideTheFrustum) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene(id);
     EXPECT_TRUE(pixelIs(128, 128, kBlack));
+}
+
+// Culling and collision take the box of frame 0, whatever frame the
+// object draws.
+TEST_F(SceneTest, BoxesComeFromFrameZeroWhileAnotherFrameIsDrawn) {
+    model("grow", KmdModelData{{boxFrame(0, 0, 0, 1, 1, 1), boxFrame(0, 0, 0, 3, 3, 3)}, {}, {}, {}});
+    model("shrink", KmdModelData{{boxFrame(0, 0, 0, 3, 3, 3), boxFrame(0, 0, 0, 1, 1, 1)}, {}, {}, {}});
+    const int32_t id = scene("f.txt", entity("grow", 3.5f, 0, 0, 1) + entity("shrink", 4, 0, 0, 1));
+    for (int32_t i : {0, 1}) {
+        TSceneObject o = object(id, i);
+        o.Frame = 1;
+        SceneSetObj(id, i, o);
+    }
+    CalculateFrustum();  // x from -2 to 2
+    const uint64_t before = engine().models.framesDrawn;
+    DrawScene(id);
+    // "grow": frame 0's box reaches x = 2.5 only, so it is culled although frame 1 would show;
+    // "shrink": frame 0's box reaches back to x = 1, so it is drawn.
+    EXPECT_EQ(engine().models.framesDrawn - before, 1u);
+    EXPECT_EQ(engine().models.find(object(id, 1).ModelID)->CurrentFrame, 1);
+    EXPECT_EQ(engine().models.find(object(id, 0).ModelID)->CurrentFrame, 0) << "the culled object was not drawn";
+    engine().run.frustumValid = false;
+    // Collision: frame 1 of "grow" would reach x = 3.5 - 1.5, frame 0 only 3.5 - 0.5.
+    EXPECT_EQ(CollideBoxWithScene(id, 2.25f, 0, 0, 0.2f, 0.2f, 0.2f), 0);
+    EXPECT_EQ(CollideBoxWithScene(id, 3.0f, 0, 0, 0.2f, 0.2f, 0.2f), 1);
+    EXPECT_EQ(SceneGetLastCollideObjectIndex(), 0);
+}
+
+// Every object draws its own frame with its own normals; a frame outside
+// the model draws frame 0 and leaves the model's current frame at 0.
+TEST_F(SceneTest, EachObjectDrawsItsOwnFrameAndNormals) {
+    // Frame 0 on the left half of the object, frame 1 on the right half.
+    KmdModelData two{{quadFrame(-0.5f, -0.5f, 0, 0.5f), quadFrame(0, -0.5f, 0.5f, 0.5f)}, {}, {}, {}};
+    model("two", two);
+    struct Row { int32_t frame; int32_t shown; };
+    const Row rows[] = {{1, 1}, {0, 0}, {2, 0}, {1, 1}, {-1, 0}};
+    std::string body;
+    for (int i = 0; i < 5; ++i) body += entity("two", 0, 1.6f - 0.8f * float(i), 0, 0.7f);
+    const int32_t id = scene("fr.txt", body);
+    for (int i = 0; i < 5; ++i) {
+        TSceneObject o = object(id, i);
+        o.Frame = rows[i].frame;
+        SceneSetObj(id, i, o);
+    }
+    DrawScene(id);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].frame);
+        const float y = 1.6f - 0.8f * float(i);
+        EXPECT_TRUE(near(at(-0.17f, y), rows[i].shown == 0 ? kWhite : kBlack, 3)) << describe(at(-0.17f, y));
+        EXPECT_TRUE(near(at(0.17f, y), rows[i].shown == 1 ? kWhite : kBlack, 3)) << describe(at(0.17f, y));
+        EXPECT_EQ(engine().models.find(object(id, i).ModelID)->CurrentFrame, rows[i].shown);
+    }
+    free(id);
+
+    // Given normals point away from the light, the faces towards it: an
+    // object with Smooth set is dark, one without is lit.
+    KmdModelData away{{quadFrame(-0.5f, -0.5f, 0.5f, 0.5f)}, {}, {}, {}};
+    away.frames[0].normals.assign(4, {0, 0, -1});
+    model("away", away);
+    const bool smooth[4] = {false, true, false, true};
+    body.clear();
+    for (int i = 0; i < 4; ++i) body += entity("away", -1.5f + float(i), 0, 0, 0.9f);
+    const int32_t lit = scene("sm.txt", body);
+    for (int i = 0; i < 4; ++i) {
+        TSceneObject o = object(lit, i);
+        o.Smooth = smooth[i];
+        SceneSetObj(lit, i, o);
+    }
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const GLfloat towardsViewer[4] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, towardsViewer);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene(lit);
+    glDisable(GL_LIGHTING);
+    for (int i = 0; i < 4; ++i) {
+        const Rgba p = at(-1.5f + float(i), 0);
+        if (smooth[i])
+            EXPECT_LT(p[0], 100) << i << " " << describe(p);
+        else
+            EXPECT_GT(p[0], 150) << i << " " << describe(p);
+    }
+}
+
+// The opacity rule at its edges: 253 opaque, 252 and 221 under the alpha
+// test (above 0.3) at full colour, 220 blended. The texture's left column
+// has alpha 78 (0.306, kept by the test), its right column 75 (0.294, cut).
+TEST_F(SceneTest, OpacityThresholdsAtTheirBoundaries) {
+    std::string payload;
+    for (int i = 0; i < 4; ++i) payload += {char(255), char(255), char(255), char(i % 2 ? 75 : 78)};
+    texture("edge.tga", tgaFile(2, 32, 2, 2, payload));
+    model("m", materialQuad({255, 255, 255}, 100, "edge.tga"));
+    struct Case { uint8_t alpha; int left, right; };
+    const Case cases[] = {{255, 255, 255}, {253, 255, 255}, {252, 255, 0}, {221, 255, 0}, {220, 67, 65}};
+    std::string body;
+    for (int i = 0; i < 5; ++i) body += entity("m", 0, 1.6f - 0.8f * float(i), 0, 0.7f);
+    const int32_t id = scene("o.txt", body);
+    for (int i = 0; i < 5; ++i) {
+        TSceneObject o = object(id, i);
+        o.Material.Alpha = cases[i].alpha;
+        SceneSetObj(id, i, o);
+    }
+    DrawScene(id);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(int(cases[i].alpha));
+        const float y = 1.6f - 0.8f * float(i);
+        const Rgba l = at(-0.12f, y), r = at(0.12f, y);
+        EXPECT_NEAR(l[0], cases[i].left, 3) << describe(l);
+        EXPECT_NEAR(r[0], cases[i].right, 3) << describe(r);
+    }
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+// Scene textures take no colour key, from a folder or a package: a BMP's
+// black and near-white texels stay, under the alpha test of a 90 %
+// material that would cut away any keyed (transparent) texel, and the
+// picture keeps its full detail (the texture is filtered: a few levels off).
+TEST_F(SceneTest, SceneTexturesHaveNoColourKey) {
+    // Top row: (254, 255, 255) and black; bottom row: red and green.
+    std::string rows;
+    const uint8_t texels[4][3] = {{254, 255, 255}, {0, 0, 0}, {255, 0, 0}, {0, 255, 0}};
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < 2; ++x) rows += {char(texels[2 * row + x][2]), char(texels[2 * row + x][1]),
+                                             char(texels[2 * row + x][0])};
+        rows += std::string(2, '\0');
+    }
+    const std::string bmp = bmpFile({2, -2, 24, 0, 40, {}, {}}, rows);
+    texture("key.bmp", bmp);
+    std::optional<std::string> package = qpk::encode({{"key.bmp", bmp}});
+    ASSERT_TRUE(package);
+    writeFileBytes(dir_.path("key.qpk"), *package);
+    model("k", materialQuad({255, 255, 255}, 90, "key.bmp"));
+    for (const char* textures : {"textures", "key.qpk"}) {
+        SCOPED_TRACE(textures);
+        const int32_t id = scene("k.txt", entity("k", 0, 0, 0, 3.9f), "models", textures);
+        ASSERT_NE(object(id, 0).Texture1, 0u) << dir_.log();
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        DrawScene(id);
+        EXPECT_TRUE(near(at(-1, 1), Rgba{254, 255, 255, 255}, 10)) << describe(at(-1, 1));
+        EXPECT_TRUE(near(at(1, 1), kBlack, 10)) << describe(at(1, 1));
+        EXPECT_TRUE(near(at(-1, -1), kRed, 10)) << describe(at(-1, -1));
+        EXPECT_TRUE(near(at(1, -1), kGreen, 10)) << describe(at(1, -1));
+        free(id);
+    }
 }
 
 TEST_F(SceneTest, MaterialColourAndOpacityRules) {
@@ -425,6 +607,61 @@ TEST_F(SceneTest, TheBumpStateEndsWithItsObject) {
     deactiveMultytexturing();
 }
 
+// The bump set-up binds Texture1, 2 and 3 to layers 0, 1 and 2; the
+// host's program here takes red from unit 0, green from unit 1 and blue
+// from unit 2, so each texture on its own layer draws white. Afterwards
+// the three layers hold no texture, and the next frame draws the same.
+TEST_F(SceneTest, TheBumpSetUpBindsEachTextureToItsLayer) {
+    const Capabilities& caps = engine().caps;
+    if (!caps.multitexture || !caps.vertexProgram || !caps.fragmentProgram) GTEST_SKIP() << "no ARB programs";
+    texture("red.tga", flatTga(255, 0, 0));
+    texture("green.tga", flatTga(0, 255, 0));
+    texture("blue.tga", flatTga(0, 0, 255));
+    KmdModelData three = materialQuad({255, 255, 255}, 100, "red.tga", "green.tga");
+    three.material->textures[2] = "blue.tga";
+    model("three", three);
+    model("plain", materialQuad({255, 255, 255}, 100, "None"));
+    const int32_t id = scene("l.txt", entity("three", -1, 0, 0, 0.9f) + entity("plain", 1, 0, 0, 0.9f));
+    TSceneObject o = object(id, 0);
+    o.Bump = 1;
+    SceneSetObj(id, 0, o);
+    const std::string vp = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\n"
+                           "MOV result.texcoord[0], vertex.texcoord[0];\nEND\n";
+    const std::string fp = "!!ARBfp1.0\nPARAM r = {1, 0, 0, 0};\nPARAM g = {0, 1, 0, 0};\nPARAM b = {0, 0, 1, 1};\n"
+                           "TEMP a, c, d, o;\nTEX a, fragment.texcoord[0], texture[0], 2D;\n"
+                           "TEX c, fragment.texcoord[0], texture[1], 2D;\n"
+                           "TEX d, fragment.texcoord[0], texture[2], 2D;\n"
+                           "MUL o, a, r;\nMAD o, c, g, o;\nMAD result.color, d, b, o;\nEND\n";
+    GLuint programs[2];
+    glGenProgramsARB(2, programs);
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, programs[0]);
+    glProgramStringARB(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(vp.size()), vp.data());
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, programs[1]);
+    glProgramStringARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(fp.size()), fp.data());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawScene(id);
+        EXPECT_TRUE(near(at(-1, 0), kWhite, 3)) << describe(at(-1, 0));
+        EXPECT_TRUE(near(at(1, 0), kWhite, 3)) << "the plain object after it: " << describe(at(1, 0));
+        for (int unit = 1; unit <= 2; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+            GLint bound = -1;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(bound, 0) << "unit " << unit;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        EXPECT_FALSE(engine().models.bumpMapping);
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+        EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
+    }
+    glBindProgramARB(GL_VERTEX_PROGRAM_ARB, 0);
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
+    glDeleteProgramsARB(2, programs);
+    deactiveMultytexturing();
+}
+
 TEST_F(SceneTest, WithoutMaterialsTheCurrentColourIsUsed) {
     model("m", materialQuad({255, 0, 0}, 100, "None"));
     const int32_t id = scene("n.txt", entity("m", 0, 0, 0, 2));
@@ -466,6 +703,32 @@ TEST_F(SceneTest, CollisionTouchesFaceToFaceAndExtents) {
     float none[3] = {5, 5, 5};
     SceneBoundingBox(none, id + 1000);
     EXPECT_EQ(none[0], 0.0f);
+}
+
+// Per axis: the model's extent differs on each axis, and so do the query
+// box's sizes; every face is touched from outside and missed by a hair.
+TEST_F(SceneTest, CollisionKeepsEachAxisToItsOwnSizes) {
+    // Extent (1, 2, 4) scaled by 2 and centred on the origin: half-sizes 1, 2 and 4.
+    model("brick", KmdModelData{{boxFrame(0, 0, 0, 1, 2, 4)}, {}, {}, {}});
+    const int32_t id = scene("br.txt", entity("brick", 0, 0, 0, 2));
+    struct Case { float x, y, z, sx, sy, sz; bool hit; };
+    const Case cases[] = {
+        {1.25f, 0, 0, 0.5f, 0.5f, 0.5f, true},   {1.3f, 0, 0, 0.5f, 0.5f, 0.5f, false},
+        {-1.25f, 0, 0, 0.5f, 0.5f, 0.5f, true},  {-1.3f, 0, 0, 0.5f, 0.5f, 0.5f, false},
+        {0, 2.25f, 0, 0.5f, 0.5f, 0.5f, true},   {0, 2.3f, 0, 0.5f, 0.5f, 0.5f, false},
+        {0, -2.25f, 0, 0.5f, 0.5f, 0.5f, true},  {0, -2.3f, 0, 0.5f, 0.5f, 0.5f, false},
+        {0, 0, 4.25f, 0.5f, 0.5f, 0.5f, true},   {0, 0, 4.3f, 0.5f, 0.5f, 0.5f, false},
+        {0, 0, -4.25f, 0.5f, 0.5f, 0.5f, true},  {0, 0, -4.3f, 0.5f, 0.5f, 0.5f, false},
+        // The query's own sizes per axis.
+        {3, 0, 0, 4, 0.1f, 0.1f, true},          {3, 0, 0, 3.9f, 8, 8, false},
+        {0, 3, 0, 0.1f, 2, 0.1f, true},          {0, 3, 0, 8, 1.9f, 8, false},
+        {0, 0, 5, 0.1f, 0.1f, 2, true},          {0, 0, 5, 8, 8, 1.9f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CollideBoxWithScene(id, c.x, c.y, c.z, c.sx, c.sy, c.sz), c.hit ? 1 : 0)
+            << c.x << "," << c.y << "," << c.z << " sizes " << c.sx << "," << c.sy << "," << c.sz;
+        EXPECT_EQ(SceneGetLastCollideObjectIndex(), c.hit ? 0 : -1);
+    }
 }
 
 // Boxes are looked up by the ModelID the object holds now: a host may put

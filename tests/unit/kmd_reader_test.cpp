@@ -197,6 +197,22 @@ TEST(KmdReader, AllNegativeCoordinatesGiveAnInfiniteAxisFactor) {
     EXPECT_TRUE(std::isinf(m.Frames[0]->InvMaxAxis[0]));
 }
 
+// The model's scale is 1 over the largest coordinate of all frames, the
+// search starting from 0: a small model is scaled up, one with nothing
+// positive gets an infinite scale.
+TEST(KmdReader, TheModelScaleSearchStartsFromZero) {
+    struct Case { Vec3 corner; float scale; };
+    const Case cases[] = {{{0.125f, 0.0625f, -1}, 8.0f}, {{-1, -0.5f, -0.125f}, INFINITY}};
+    for (const Case& c : cases) {
+        KmdFrameData f;
+        f.vertices = {c.corner, {c.corner[0], 0, c.corner[2]}, {0, c.corner[1], c.corner[2]}};
+        f.faces = {{0, 1, 2}};
+        TGLMultyMesh m;
+        ASSERT_EQ(load(writeKmd(KmdModelData{{f}, {}, {}, {}}), &m), KmdError::None);
+        EXPECT_EQ(m.Scale, c.scale) << c.corner[0];
+    }
+}
+
 TEST(KmdReader, TheLastTextureSectionWinsWhereverItStands) {
     KmdModelData first = texturedQuad();
     std::string text = writeKmd(first, false);
@@ -318,6 +334,78 @@ TEST(KmdReader, AFrameWithMoreVerticesThanTextureVerticesIsTexturedWithZerosForT
     EXPECT_EQ(m.Frames[0]->Tangents.size(), 4u);
 }
 
+// Texture axes that span no area (a determinant below 0.00001 in size)
+// count as a determinant of 1: the tangent stays finite, and a tiny
+// negative determinant no longer turns it round.
+TEST(KmdReader, DegenerateTextureAxesCountAsADeterminantOfOne) {
+    // One triangle (0,0,0) (1,0,0) (0,1,0): e1 = +x, e2 = +y, normal +z.
+    struct Case {
+        std::array<std::array<float, 3>, 3> uv;
+        Vec3 tangent, binormal;
+        float handedness;
+        const char* what;
+    };
+    const float a = 2 / std::sqrt(5.0f), b = 1 / std::sqrt(5.0f);
+    const Case cases[] = {
+        // ds = (1, 2), dt = (1, 2): det 0, so sdir = 2 e1 - e2, tdir = e2 - 2 e1.
+        {{{{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}}, {a, -b, 0}, {b, a, 0}, 1.0f, "collinear texture vertices"},
+        // det = dt2 = -0.000005: with 1 in its place sdir = dt2 e1 points along -x.
+        {{{{0, 0, 0}, {1, 0, 0}, {1, -0.000005f, 0}}}, {-1, 0, 0}, {0, -1, 0}, -1.0f, "just inside the guard"},
+        // det = -0.00002 is used as it is: sdir = e1.
+        {{{{0, 0, 0}, {1, 0, 0}, {1, -0.00002f, 0}}}, {1, 0, 0}, {0, 1, 0}, -1.0f, "just outside the guard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KmdModelData data;
+        KmdFrameData f;
+        f.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        f.faces = {{0, 1, 2}};
+        data.frames = {f};
+        data.texVerts = {c.uv[0], c.uv[1], c.uv[2]};
+        data.texFaces = {{0, 1, 2}};
+        TGLMultyMesh m;
+        ASSERT_EQ(load(writeKmd(data), &m), KmdError::None);
+        ASSERT_EQ(m.Frames[0]->Tangents.size(), 3u);
+        for (const TTangentSpace& t : m.Frames[0]->Tangents) {
+            expectVec({t.Tangent[0], t.Tangent[1], t.Tangent[2]}, c.tangent[0], c.tangent[1], c.tangent[2]);
+            expectVec({t.Binormal[0], t.Binormal[1], t.Binormal[2]}, c.binormal[0], c.binormal[1], c.binormal[2]);
+            EXPECT_EQ(t.Handedness, c.handedness);
+        }
+    }
+}
+
+// Written by hand, not by the project's writer: "Material:" is the line
+// right after "end faces", where the reader looks for "Smooth normals:".
+TEST(KmdReader, AMaterialRightAfterTheFacesIsRead) {
+    const std::string text =
+        "KMD model\n"
+        "New object\nTriMesh()\nnumverts numfaces\n3 1\nMesh vertices:\n"
+        "0 0 0\n2 0 0\n0 2 0\nend vertices\nMesh faces:\n1 2 3\nend faces\n"
+        "Material:\nDiffuse color:\n10 20 30\nAmbient color:\n0 0 0\nSpecular color:\n0 0 0\nShininess:\n"
+        "33\nOpacity:\n50\nTexture 1:\nhand.tga\nTexture 2:\nNone\nTexture 3:\nNone\n"
+        "New object\nTriMesh()\nnumverts numfaces\n3 1\nMesh vertices:\n"
+        "0 0 0\n1 0 0\n0 1 0\nend vertices\nMesh faces:\n1 2 3\nend faces\nend mesh\n";
+    std::string crlf;
+    for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    for (const std::string& t : {text, crlf}) {
+        SCOPED_TRACE(t.size());
+        TGLMultyMesh m;
+        ASSERT_EQ(load(t, &m), KmdError::None);
+        ASSERT_TRUE(m.HasMaterial);
+        EXPECT_EQ(m.Material.Color[0], 10);
+        EXPECT_EQ(m.Material.Color[1], 20);
+        EXPECT_EQ(m.Material.Color[2], 30);
+        EXPECT_FLOAT_EQ(m.Material.Shininess, 33.0f);
+        EXPECT_EQ(m.Material.Alpha, 127);  // 50 % of 2.55, truncated
+        const uint8_t* name = m.Material.Texture1Name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "hand.tga");
+        ASSERT_EQ(m.Frames.size(), 2u) << "the objects after the material are read too";
+        // The first frame's normals are computed, not read from the material lines.
+        expectVec(m.Frames[0]->Normals[1], 0, 0, 1);
+        EXPECT_FLOAT_EQ(m.Frames[0]->Size[0], 2.0f);
+    }
+}
+
 TEST(TextReader, NumbersAndLines) {
     const std::string text = "12 -3 +4\r\n1.5e2 .25 -0\rx\n\r\nlast\r\n";
     TextReader in(text);
@@ -346,6 +434,33 @@ TEST(TextReader, NumbersAndLines) {
 
 // Each token on its own: numbers are parsed where they stand, and what
 // that cannot settle (lone CRs, signs, words, ranges) is judged as a token.
+// Values too small for a float read as 0, however they are written; values
+// too large for one are malformed.
+TEST(TextReader, TinyValuesReadAsZeroAndHugeOnesAreRefused) {
+    struct Case { std::string token; bool read; };
+    const Case cases[] = {{"0." + std::string(50, '0') + "1", true}, {"-0." + std::string(60, '0') + "7", true},
+                          {"1e-60", true}, {"1e-400", true}, {"1" + std::string(50, '0'), false},
+                          {"1e60", false}, {"1e400", false}};
+    for (const Case& c : cases) {
+        const std::string text = c.token + " 5";
+        TextReader in(text);
+        float f = -1;
+        EXPECT_EQ(in.readFloat(&f), c.read) << c.token;
+        if (c.read) EXPECT_EQ(f, 0.0f) << c.token;
+    }
+}
+
+TEST(TextReader, CarriageReturnsAreDroppedFromWholeTexts) {
+    struct Case { std::string in, out; };
+    const Case cases[] = {{"a\r\nb\rc\r", "a\nbc"}, {"two words\r\nand\rmore\r\n", "two words\nandmore\n"},
+                          {"no returns\n", "no returns\n"}, {"\r\r", ""}};
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        dropCarriageReturns(&text);
+        EXPECT_EQ(text, c.out);
+    }
+}
+
 TEST(TextReader, TokensJudgedWhole) {
     struct Case {
         const char* text;
