@@ -13,17 +13,18 @@
 //   6  sound: the horn circling the listener in 3D while the music loops (demo_sound);
 //   7  network: two demo instances exchanging their state over UDP, or one
 //      talking to itself over loopback without --peer (demo_network).
-// With --view FILE it is a viewer for a KMD model or a scene (demo_viewer).
 //
-//   vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot]
-//               [--peer HOST[:PORT]] [--port N] [--view FILE]
+//   vornix_demo [--library PATH] [--data DIR] [--tour N | --frames N] [--screenshot]
+//               [--peer HOST[:PORT]] [--port N]
 //
 // Keys: H sounds the horn, arrows turn the camera, ` opens the console,
-// Escape quits. With --frames it shows each scene in turn for an equal share
+// Escape quits. With --tour it shows each scene in turn for an equal share
 // of N frames (a scene still setting itself up, like the console typing its
-// commands, keeps the screen a little longer) and quits after the last. With
+// commands, keeps the screen a little longer) and quits after the last; with
 // --screenshot each scene leaves one screenshot, "tour-<key>-<scene>.bmp" in
-// the current directory.
+// the current directory. --frames N quits after exactly N frames (with
+// --screenshot, leaving "ScreenShot0.bmp" of the last). Without --library the
+// demo loads libvornix.so beside itself, else the installed libvornix.so.1.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,7 +40,6 @@
 #include "demo_network.h"
 #include "demo_sound.h"
 #include "demo_text.h"
-#include "demo_viewer.h"
 #include "vornix_api.h"
 
 namespace {
@@ -49,8 +49,8 @@ constexpr int32_t kKeyH = 'H';
 constexpr float kPi = 3.14159265f;
 
 std::string dataDir = ".";
-std::string viewFile;  // --view: the viewer instead of the parts
-int framesWanted = 0;
+int framesWanted = 0;  // --frames: quit after exactly this many
+int tourLength = 0;    // --tour: frames shared among the scenes
 bool screenshotWanted = false;
 
 enum class Part { Yard, Models, Effects, Media, Console, Sound, Network };
@@ -83,14 +83,6 @@ uint32_t loadTexture(const char* entry, int32_t transparentColor) {
 
 void VX_CALL onInit() {
     demo_text::init(dataDir);
-    if (!viewFile.empty()) {
-        if (!demo_viewer::init(viewFile)) {
-            std::fprintf(stderr, "vornix_demo: cannot load %s (the log says why)\n", viewFile.c_str());
-            vx.QuitEngine();
-        }
-        if (framesWanted > 0) demo_viewer::showEverything();
-        return;
-    }
     demo_models::init(dataDir);
     demo_effects::init(dataDir);
     demo_media::init(dataDir);
@@ -129,10 +121,6 @@ void VX_CALL onProcess() {
     ++demo.steps;
     if (vx.IsKeyPressed(kEscape)) vx.QuitEngine();
     demo_text::process();
-    if (!viewFile.empty()) {
-        demo_viewer::process();
-        return;
-    }
     for (int key = 0; key < kParts; ++key)
         if (vx.IsKeyPressed('1' + key)) part = static_cast<Part>(key);
     showPart(part);
@@ -228,7 +216,7 @@ void drawOverlay() {
     vx.End2D();
 }
 
-bool headlessTour() { return framesWanted > 0 && viewFile.empty(); }
+bool headlessTour() { return tourLength > 0; }
 
 // Whether a scene has shown what it is for: the console its commands, the
 // network something from the peer.
@@ -264,7 +252,7 @@ void tourBeforeFrame() {
 // demo quits.
 void tourAfterFrame() {
     if (!headlessTour()) return;
-    const int share = std::max(1, framesWanted / kParts);
+    const int share = std::max(1, tourLength / kParts);
     ++demo.tourFrames;
     if (demo.tourFrames < share) return;
     if (!partReady(part) && demo.tourFrames < share + kReadyWaitFrames) return;
@@ -287,9 +275,7 @@ void VX_CALL onDraw() {
     ++demo.framesDrawn;
     tourBeforeFrame();
     const int32_t w = vx.GetScreenResX(), h = vx.GetScreenResY();
-    if (!viewFile.empty()) {
-        demo_viewer::draw(w, h);
-    } else if (part == Part::Models) {
+    if (part == Part::Models) {
         demo_models::draw(w, h);
     } else if (part == Part::Effects) {
         demo_effects::draw(w, h);
@@ -305,13 +291,14 @@ void VX_CALL onDraw() {
         drawWorld();
         drawOverlay();
     }
-    if (viewFile.empty()) drawKeyLine();
+    drawKeyLine();
     demo_text::draw(w, h);
-    if (framesWanted > 0 && viewFile.empty()) {
+    if (headlessTour()) {
         if (demo.framesDrawn == 10) soundHorn();
         tourAfterFrame();
-    } else if (framesWanted > 0 && demo.framesDrawn == framesWanted) {
-        if (screenshotWanted) vx.PrintScreen("");
+    }
+    if (framesWanted > 0 && demo.framesDrawn == framesWanted) {
+        if (screenshotWanted && !headlessTour()) vx.PrintScreen("");
         vx.QuitEngine();
     }
 }
@@ -331,19 +318,31 @@ void VX_CALL onQuit() {
     std::snprintf(line, sizeof line, "Demo: quit after %d frames and %d process steps", demo.framesDrawn,
                   demo.steps);
     vx.AddToLogFile("Vornix_Log.txt", line, false, false, false);
-    if (viewFile.empty()) demo_network::quit();
+    demo_network::quit();
+}
+
+// Without --library: the library beside the program (a build tree, an
+// unpacked archive), else the installed one by its soname.
+std::string defaultLibrary() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = self.parent_path() / "libvornix.so";
+        if (std::filesystem::exists(beside, error)) return beside.string();
+    }
+    return VX_SONAME;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string library = "libvornix.so";
+    std::string library = defaultLibrary();
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--library") && i + 1 < argc) library = argv[++i];
         else if (!std::strcmp(argv[i], "--data") && i + 1 < argc) dataDir = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) framesWanted = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--tour") && i + 1 < argc) tourLength = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--screenshot")) screenshotWanted = true;
-        else if (!std::strcmp(argv[i], "--view") && i + 1 < argc) viewFile = argv[++i];
         else if (!std::strcmp(argv[i], "--peer") && i + 1 < argc) peerOption = argv[++i];
         else if (!std::strcmp(argv[i], "--port") && i + 1 < argc) {
             char* end = nullptr;
@@ -351,19 +350,26 @@ int main(int argc, char** argv) {
             portOption = *end || port < 1 || port > 65535 ? -1 : static_cast<int>(port);
         }
         else {
-            std::fprintf(stderr, "usage: vornix_demo [--library PATH] [--data DIR] [--frames N] [--screenshot] "
-                                 "[--peer HOST[:PORT]] [--port N] [--view FILE.kmd|SCENE]\n");
+            std::fprintf(stderr, "usage: vornix_demo [--library PATH] [--data DIR] [--tour N | --frames N] [--screenshot] "
+                                 "[--peer HOST[:PORT]] [--port N]\n");
             return 2;
         }
     }
     if (!demo_network::configure(peerOption, portOption)) return 2;
+    // Without its data every scene would fail with boxes of its own: say once what to do.
+    std::error_code error;
+    if (!std::filesystem::exists(dataPath("demo_textures.qpk"), error)) {
+        std::fprintf(stderr, "vornix_demo: %s holds no demo data; make it with: make_demo_data %s\n", dataDir.c_str(),
+                     dataDir.c_str());
+        return 2;
+    }
     if (!vx.load(library.c_str()) || !demo_text::bind(vx.library)) return 1;
 
     vx.SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
     vx.ApplicationName("Vornix demo");
     // Two peers on one desktop both keep stepping while the other has the
     // focus, and a headless run has nobody to give it the focus.
-    if (!peerOption.empty() || framesWanted > 0) vx.AutoPause(0);
+    if (!peerOption.empty() || framesWanted > 0 || tourLength > 0) vx.AutoPause(0);
     vx.RegProcedure(VX_CALLBACK_INIT, onInit);
     vx.RegProcedure(VX_CALLBACK_PROCESS, onProcess);
     vx.RegProcedure(VX_CALLBACK_DRAW, onDraw);

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QNetworkProxyFactory>
 
-#include "dialog/launcher_dialog.h"
-#include "dialog/version_check.h"
+#include "qt/launcher_dialog.h"
+#include "qt/version_check.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

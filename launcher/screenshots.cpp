@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <cstdio>
 
-#include "dialog/launcher_dialog.h"
+#include "qt/launcher_dialog.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

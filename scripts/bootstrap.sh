@@ -15,10 +15,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
   ffmpeg sox imagemagick assimp-utils assimp-testmodels
+  help2man
   clang-14 libclang-rt-14-dev
   valgrind liblsan0
   iproute2
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
+  fp-compiler fpc-source
   # The product DLL is 32-bit: wine32 runs it, on 32-bit Mesa for its OpenGL.
   wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
 )

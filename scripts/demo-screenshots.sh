@@ -3,12 +3,12 @@
 # through scripts/demo.sh (which builds it and makes the sample data), which
 # leaves one screenshot per scene, tour-<key>-<scene>.bmp, in out/demo, and
 # turns each into a PNG 400 pixels wide, docs/demo-<key>-<scene>.png.
-# Arguments go to the demo (default: --frames 300 --screenshot).
+# Arguments go to the demo (default: --tour 300 --screenshot).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 args=("$@")
-[ ${#args[@]} -gt 0 ] || args=(--frames 300 --screenshot)
+[ ${#args[@]} -gt 0 ] || args=(--tour 300 --screenshot)
 # Screenshots of an earlier run must not pass for this one's.
 rm -f out/demo/tour-*.bmp
 bash scripts/demo.sh "${args[@]}"

@@ -3,7 +3,7 @@
 # runs the demo host in out/demo. On a machine without a display it runs
 # headless on a private Xvfb: the tour in 300 frames, a screenshot of each
 # scene (tour-<key>-<scene>.bmp), quit. Arguments go to the demo (try
-# --frames N and --screenshot; scripts/demo-screenshots.sh makes the README's
+# --tour N, --frames N and --screenshot; scripts/demo-screenshots.sh makes the README's
 # pictures of the tour).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +21,7 @@ args=("$@")
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   # Nobody to click a message box or hear the sound.
   export VORNIX_MESSAGEBOX=log ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-  [ ${#args[@]} -gt 0 ] || args=(--frames 300 --screenshot)
+  [ ${#args[@]} -gt 0 ] || args=(--tour 300 --screenshot)
 fi
 bash "$root/scripts/with-display.sh" "$root/build/vornix_demo" --library "$root/build/libvornix.so" --data data \
   "${args[@]}"

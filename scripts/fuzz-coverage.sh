@@ -44,6 +44,8 @@ declare -A parser=(
   [fuzz_launcher_language]="launcher/core/language_texts.cpp"
   [fuzz_launcher_route_files]="launcher/core/route_files.cpp launcher/core/text_rules.cpp"
   [fuzz_launcher_codepage]="launcher/core/codepage.cpp"
+  [fuzz_fontmaker]="tools/fontmaker/font_maker.cpp tools/fontmaker/font_source.cpp"
+  [fuzz_obj2kmd]="tools/obj2kmd/obj_convert.cpp tools/obj2kmd/polygon_triangulation.cpp"
 )
 
 # Regions covered in the reached functions of the given files, from

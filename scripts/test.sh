@@ -53,7 +53,9 @@ if [ "${VX_SKIP_SANITIZERS:-0}" != 1 ]; then
   # leaves a few blocks past its display's end; preloaded, it stays mapped to
   # the end of the process, so LeakSanitizer can name it and its suppression
   # matches (unloaded, its frames print as an unknown module).
-  swrast=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so 2>/dev/null | head -n1 || true)
+  # The driver of this machine's own architecture (an i386 one may be there too).
+  swrast=$(ls "/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so" /usr/lib/dri/swrast_dri.so 2>/dev/null |
+    head -n1 || true)
   if [ -n "$swrast" ]; then
     gl_leaks=(ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
       LSAN_OPTIONS=suppressions="$root/tests/lsan_mesa.supp":print_suppressions=0 LD_PRELOAD="$swrast")

@@ -3,8 +3,9 @@
 # checks it statically: it exports exactly the names of the public header,
 # undecorated, and imports only the system's DLLs. Then builds the 64-bit DLL;
 # each build has its test hosts. On Xvfb the i686 ones run under wine32 and
-# the x86_64 ones under wine64, each in a fresh prefix; a machine that cannot
-# execute 32-bit code runs the x86_64 ones only.
+# the x86_64 ones under wine64, each in a fresh prefix (the Pascal host among
+# the x86_64 ones); a machine that cannot execute 32-bit code runs the x86_64
+# ones only.
 # Usage: scripts/windows.sh [build-dir-prefix]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,6 +77,13 @@ if [ -z "${VX_QPK:-}" ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
   cmake --build build -j"$jobs" --target qpk >/dev/null
 fi
+# The Pascal host builds on the unit the Linux tree generates.
+pascal_unit=${VX_PASCAL_UNIT:-build/pascal/vornix.pas}
+if [ -z "${VX_PASCAL_UNIT:-}" ]; then
+  [ -f build/CMakeCache.txt ] ||
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake --build build -j"$jobs" --target vornix_api >/dev/null
+fi
 WINEPREFIX=$(mktemp -d /tmp/vornix-wine.XXXXXX)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" VORNIX_MESSAGEBOX=log
 prefix32=$(mktemp -d /tmp/vornix-wine32.XXXXXX)
@@ -103,4 +111,9 @@ echo "== x86_64 under wine64"
 bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-x86_64"
 # The backend's sound, sockets, video files, JPEG and outline fonts on their own.
 bash scripts/with-display.sh bash tests/windows/backend_smoke.sh
+# The Pascal host, cross-compiled for win64, against the x86_64 DLL. (The
+# simulator's own case, i386-win32 against the product DLL under wine32,
+# needs a machine that runs 32-bit code.)
+bash scripts/with-display.sh bash tests/windows/pascal_host.sh "$prefix-x86_64" "$pascal_unit"
+bash scripts/windows-korvala.sh "$prefix"  # Korvala's Windows view: its imports and its runs under wine64
 echo "windows: all passed"

@@ -157,6 +157,44 @@ VX_API void VX_CALL QuitEngine(void);
 
 /* ---- Input and window messages ----------------------------------------- */
 
+/* Virtual-key codes of IsKeyPressed and the key messages: the Windows values,
+ * under names of their own so that they never clash with a Windows header.
+ * Letters and digits are their upper-case ASCII codes; VX_VK_OEM_3 is the
+ * key left of 1 (` and ~), which opens the console. */
+enum {
+    VX_VK_BACK = 0x08, VX_VK_TAB = 0x09, VX_VK_RETURN = 0x0D, VX_VK_SHIFT = 0x10, VX_VK_CONTROL = 0x11,
+    VX_VK_MENU = 0x12, VX_VK_PAUSE = 0x13,
+    VX_VK_CAPITAL = 0x14, VX_VK_ESCAPE = 0x1B, VX_VK_SPACE = 0x20, VX_VK_PRIOR = 0x21, VX_VK_NEXT = 0x22,
+    VX_VK_END = 0x23, VX_VK_HOME = 0x24,
+    VX_VK_LEFT = 0x25, VX_VK_UP = 0x26, VX_VK_RIGHT = 0x27, VX_VK_DOWN = 0x28, VX_VK_SNAPSHOT = 0x2C,
+    VX_VK_INSERT = 0x2D, VX_VK_DELETE = 0x2E,
+    VX_VK_0 = 0x30, VX_VK_1 = 0x31, VX_VK_2 = 0x32, VX_VK_3 = 0x33, VX_VK_4 = 0x34,
+    VX_VK_5 = 0x35, VX_VK_6 = 0x36, VX_VK_7 = 0x37, VX_VK_8 = 0x38, VX_VK_9 = 0x39,
+    VX_VK_A = 0x41, VX_VK_B = 0x42, VX_VK_C = 0x43, VX_VK_D = 0x44, VX_VK_E = 0x45, VX_VK_F = 0x46,
+    VX_VK_G = 0x47,
+    VX_VK_H = 0x48, VX_VK_I = 0x49, VX_VK_J = 0x4A, VX_VK_K = 0x4B, VX_VK_L = 0x4C, VX_VK_M = 0x4D,
+    VX_VK_N = 0x4E,
+    VX_VK_O = 0x4F, VX_VK_P = 0x50, VX_VK_Q = 0x51, VX_VK_R = 0x52, VX_VK_S = 0x53, VX_VK_T = 0x54,
+    VX_VK_U = 0x55,
+    VX_VK_V = 0x56, VX_VK_W = 0x57, VX_VK_X = 0x58, VX_VK_Y = 0x59, VX_VK_Z = 0x5A,
+    VX_VK_LWIN = 0x5B, VX_VK_RWIN = 0x5C, VX_VK_APPS = 0x5D,
+    VX_VK_NUMPAD0 = 0x60, VX_VK_NUMPAD1 = 0x61, VX_VK_NUMPAD2 = 0x62, VX_VK_NUMPAD3 = 0x63,
+    VX_VK_NUMPAD4 = 0x64,
+    VX_VK_NUMPAD5 = 0x65, VX_VK_NUMPAD6 = 0x66, VX_VK_NUMPAD7 = 0x67, VX_VK_NUMPAD8 = 0x68,
+    VX_VK_NUMPAD9 = 0x69,
+    VX_VK_MULTIPLY = 0x6A, VX_VK_ADD = 0x6B, VX_VK_SUBTRACT = 0x6D, VX_VK_DECIMAL = 0x6E, VX_VK_DIVIDE = 0x6F,
+    VX_VK_F1 = 0x70, VX_VK_F2 = 0x71, VX_VK_F3 = 0x72, VX_VK_F4 = 0x73, VX_VK_F5 = 0x74, VX_VK_F6 = 0x75,
+    VX_VK_F7 = 0x76, VX_VK_F8 = 0x77, VX_VK_F9 = 0x78, VX_VK_F10 = 0x79, VX_VK_F11 = 0x7A, VX_VK_F12 = 0x7B,
+    VX_VK_F13 = 0x7C, VX_VK_F14 = 0x7D, VX_VK_F15 = 0x7E, VX_VK_F16 = 0x7F, VX_VK_F17 = 0x80, VX_VK_F18 = 0x81,
+    VX_VK_F19 = 0x82, VX_VK_F20 = 0x83, VX_VK_F21 = 0x84, VX_VK_F22 = 0x85, VX_VK_F23 = 0x86, VX_VK_F24 = 0x87,
+    VX_VK_NUMLOCK = 0x90, VX_VK_SCROLL = 0x91,
+    VX_VK_OEM_1 = 0xBA, VX_VK_OEM_PLUS = 0xBB, VX_VK_OEM_COMMA = 0xBC, VX_VK_OEM_MINUS = 0xBD,
+    VX_VK_OEM_PERIOD = 0xBE,
+    VX_VK_OEM_2 = 0xBF, VX_VK_OEM_3 = 0xC0, VX_VK_OEM_4 = 0xDB, VX_VK_OEM_5 = 0xDC, VX_VK_OEM_6 = 0xDD,
+    VX_VK_OEM_7 = 0xDE,
+    VX_VK_OEM_102 = 0xE2
+};
+
 /* Whether the key of a virtual-key code is held. */
 VX_API vx_bool VX_CALL IsKeyPressed(int32_t Key);
 /* Empties the typed text and starts collecting typed characters. */

@@ -19,21 +19,31 @@ namespace vx {
 
 namespace {
 
-// The bytes of a file or package entry; nothing when they cannot be had
-// (a package lookup has then reported its own failure).
-std::optional<std::string> readSource(const ImageSource& source) {
+// The bytes of a file or package entry; nothing when they cannot be had. A
+// package lookup reports its own failure; a missing package needs no more,
+// since the reader's box would blame a stream that never existed.
+std::optional<std::string> readSource(const ImageSource& source, bool* packageMissing) {
+    *packageMissing = false;
     if (source.fromPackage) {
-        std::optional<std::vector<uint8_t>> bytes = loadFromPackage(source.name, source.entryName);
+        PackageCache::Status status = PackageCache::Status::Ok;
+        std::optional<std::vector<uint8_t>> bytes = loadFromPackage(source.name, source.entryName, &status);
+        *packageMissing = status == PackageCache::Status::FileNotFound;
         if (!bytes) return std::nullopt;
         return std::string(bytes->begin(), bytes->end());
     }
+    // The unit's own text does not tell a missing file from a broken one.
+    if (!platform::fileExists(source.name)) {
+        logLine("File \"" + source.name + "\" not found!");
+        return std::nullopt;
+    }
     std::string contents;
-    if (!platform::fileExists(source.name) || !platform::readFile(source.name, &contents)) return std::nullopt;
+    if (!platform::readFile(source.name, &contents)) return std::nullopt;
     return contents;
 }
 
 // BMP and JPG share their failure reports: a box only for package entries.
-void reportUnreadable(const ImageSource& source, const std::string& format) {
+void reportUnreadable(const ImageSource& source, const std::string& format, bool packageMissing) {
+    if (packageMissing) return;
     if (source.fromPackage)
         boxThenLog("Couldn't load " + format + " from stream!", format + " Unit");
     else
@@ -81,20 +91,22 @@ bool loadTgaTexture(const std::string& fileName, uint32_t* texture, const std::s
 }
 
 uint32_t loadBmpTexture(const ImageSource& source, uint8_t detail, int32_t transparentColor, uint8_t tolerance) {
-    std::optional<std::string> bytes = readSource(source);
+    bool packageMissing = false;
+    std::optional<std::string> bytes = readSource(source, &packageMissing);
     std::optional<RgbImage> image = bytes ? decodeBmp(*bytes) : std::nullopt;
     if (!image) {
-        reportUnreadable(source, "BMP");
+        reportUnreadable(source, "BMP", packageMissing);
         return 0;
     }
     return loadTexture(&*image, detail, transparentColor, tolerance, nullptr);
 }
 
 uint32_t loadJpgTexture(const ImageSource& source, uint8_t detail, int32_t transparentColor, uint8_t tolerance) {
-    std::optional<std::string> bytes = readSource(source);
+    bool packageMissing = false;
+    std::optional<std::string> bytes = readSource(source, &packageMissing);
     std::optional<RgbImage> image = bytes ? decodeJpg(*bytes) : std::nullopt;
     if (!image) {
-        reportUnreadable(source, "JPG");
+        reportUnreadable(source, "JPG", packageMissing);
         return 0;
     }
     return loadTexture(&*image, detail, transparentColor, tolerance, nullptr);
@@ -110,7 +122,9 @@ uint32_t loadO3tcTexture(const ImageSource& source) {
             logLine("Couldn't load O3TC \"" + name + "\"!");
         return 0;
     };
-    std::optional<std::string> bytes = readSource(source);
+    bool packageMissing = false;
+    std::optional<std::string> bytes = readSource(source, &packageMissing);
+    if (packageMissing) return 0;
     if (!bytes) return unreadable();
     O3tcImage image;
     switch (parseO3tc(*bytes, &image)) {

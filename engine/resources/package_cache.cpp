@@ -1,5 +1,6 @@
 #include "resources/package_cache.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace vx {
@@ -85,6 +86,10 @@ PackageCache::Result PackageCache::load(const std::string& path, const std::stri
     const qpk::Entry* entry = cached->directory.find(entryName);
     if (!entry) {
         result.status = Status::NoRecord;
+        std::string backslashed = entryName;
+        std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+        if (backslashed != entryName)
+            if (const qpk::Entry* near = cached->directory.find(backslashed)) result.backslashName = near->name;
         return result;
     }
     std::optional<std::vector<uint8_t>> bytes;

@@ -24,6 +24,9 @@ public:
     struct Result {
         Status status = Status::Ok;
         std::vector<uint8_t> bytes;
+        // On NoRecord, the stored name the asked one matches once its "/"
+        // are read as "\": data made on Windows names entries that way.
+        std::string backslashName;
     };
 
     // Looks an entry up in the package at `path` (already resolved).

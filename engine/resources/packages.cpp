@@ -6,7 +6,8 @@
 
 namespace vx {
 
-std::optional<std::vector<uint8_t>> loadFromPackage(const std::string& packageName, const std::string& entryName) {
+std::optional<std::vector<uint8_t>> loadFromPackage(const std::string& packageName, const std::string& entryName,
+                                                    PackageCache::Status* status) {
     using Status = PackageCache::Status;
     std::string message;
     PackageCache::Result r;
@@ -15,6 +16,7 @@ std::optional<std::vector<uint8_t>> loadFromPackage(const std::string& packageNa
     } else {
         r = engine().packages.cache.load(platform::resolvePath(packageName), entryName);
     }
+    if (status) *status = r.status;
     switch (r.status) {
         case Status::Ok: return std::move(r.bytes);
         case Status::FileNotFound: message = "Package file not found \"" + packageName + "\"!"; break;
@@ -28,6 +30,8 @@ std::optional<std::vector<uint8_t>> loadFromPackage(const std::string& packageNa
             break;
     }
     boxThenLog(message, "Error");
+    if (!r.backslashName.empty())
+        logLine("The package holds \"" + r.backslashName + "\": entry names take \"\\\", not \"/\".");
     return std::nullopt;
 }
 

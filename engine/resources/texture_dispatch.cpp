@@ -11,6 +11,17 @@
 
 namespace vx {
 
+namespace {
+
+// Without this line a name with another ending (a PNG, say) fails with
+// nothing in the log but the dispatcher's own verdict.
+void logUnknownType(const std::string& fileName) {
+    logLine("Unknown image type \"" + fileName +
+            "\": the engine reads TGA, BMP, JPG and O3TC images, named .tga, .bmp, .jpg and .o3tc.");
+}
+
+}  // namespace
+
 uint32_t loadTextureFromFile(const std::string& fileName, uint8_t detail, int32_t transparentColor) {
     uint32_t texture = 0;
     const ImageSource source = ImageSource::file(fileName);
@@ -21,7 +32,7 @@ uint32_t loadTextureFromFile(const std::string& fileName, uint8_t detail, int32_
             break;
         case ImageFileKind::O3tc: texture = loadO3tcTexture(source); break;
         case ImageFileKind::Tga: loadTgaTexture(fileName, &texture, nullptr); break;
-        case ImageFileKind::None: break;
+        case ImageFileKind::None: logUnknownType(fileName); break;
     }
     if (texture)
         logLine("Texture \"" + fileName + "\" loaded successfully.");
@@ -46,7 +57,7 @@ uint32_t loadTextureFromPackage(const std::string& packageName, const std::strin
                 loadTgaTexture(fileName, &texture, &view);
             }
             break;
-        case ImageFileKind::None: break;
+        case ImageFileKind::None: logUnknownType(fileName); break;
     }
     if (texture)
         logLine("Texture \"" + fileName + "\" loaded successfully from package \"" + packageName + "\".");

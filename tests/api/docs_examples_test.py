@@ -4,7 +4,8 @@ the README's C host is docs/examples/host.c verbatim; every C block of the
 guide is either an excerpt (its lines, in order) of one of the C examples in
 docs/examples, which other tests build and run, or a piece of a host that
 compiles on its own against vornix.h; every Python block is an excerpt of
-docs/examples/host.py and every C++ block one of a C++ example.
+docs/examples/host.py, every Pascal block one of docs/examples/host.pas and
+every C++ block one of a C++ example.
 
 Usage: docs_examples_test.py SOURCE_DIR C_COMPILER
 """
@@ -82,9 +83,14 @@ class DocsExamplesTest(unittest.TestCase):
         for block in blocks(guide, "cpp"):
             self.assertTrue(any(is_excerpt(block, whole) for whole in cpp_examples),
                             f"not an excerpt of a C++ example:\n{block}")
+        pascal = blocks(guide, "pascal")
+        for block in pascal:
+            self.assertTrue(is_excerpt(block, read("docs", "examples", "host.pas")),
+                            f"not an excerpt of host.pas:\n{block}")
         self.assertGreaterEqual(excerpts, 3)
         self.assertGreaterEqual(pieces, 20)  # one or more for each family of the header
         self.assertGreaterEqual(len(python), 1)
+        self.assertGreaterEqual(len(pascal), 5)
 
     def test_excerpt_check_sees_changes(self):
         whole = "a\nb\nc\n"

@@ -1,12 +1,17 @@
 """The demo tour run headless.
 
-tour_leaves_a_screenshot_per_scene: `--frames N --screenshot` leaves
+tour_leaves_a_screenshot_per_scene: `--tour N --screenshot` leaves
 tour-<key>-<scene>.bmp for each of the seven scenes, each showing a picture
 (not the clear colour alone) and each a different one.
 
 instances_talk_over_loopback: two demo instances, each the other's --peer on
 127.0.0.1, both report messages from the peer at quit; datagrams a third
 party sends one of them are counted as ignored, not taken.
+
+a_first_run_needs_no_options: without --library the demo finds the
+libvornix.so beside it; --frames N draws exactly N frames; a data folder
+without the demo's data stops it with one line naming make_demo_data, and no
+message box.
 
 Usage: demo_tour_test.py CASE DEMO LIBRARY MAKE_DEMO_DATA WATER_PLUGIN
 """
@@ -85,7 +90,7 @@ def tour(demo, library, make_demo_data, plugin):
         # A screenshot copies the window from the screen, so the demo gets a
         # private display where no other test's window can cover it.
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-        run = subprocess.run(["bash", WITH_DISPLAY, demo, "--library", library, "--data", "data", "--frames", "70",
+        run = subprocess.run(["bash", WITH_DISPLAY, demo, "--library", library, "--data", "data", "--tour", "70",
                               "--screenshot"], cwd=folder, env=env, capture_output=True, text=True, timeout=240)
         if run.returncode != 0:
             fail(f"the demo ended with {run.returncode}: {run.stdout} {run.stderr}")
@@ -118,7 +123,7 @@ def talk(demo, library, make_demo_data, plugin):
             port_b = free_udp_port()
 
         def start(cwd, own, peer):
-            return subprocess.Popen([demo, "--library", library, "--data", "data", "--frames", "120",
+            return subprocess.Popen([demo, "--library", library, "--data", "data", "--tour", "120",
                                      "--port", str(own), "--peer", f"127.0.0.1:{peer}"],
                                     cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
@@ -171,11 +176,37 @@ def talk(demo, library, make_demo_data, plugin):
             fail(f"b ignored {heard['b'][1]} datagrams though only its peer sent to it")
 
 
+def first_run(demo, library, make_demo_data, plugin):
+    if os.path.dirname(os.path.abspath(demo)) != os.path.dirname(os.path.abspath(library)):
+        fail(f"the demo {demo} is not beside the library {library}")
+    folder = tempfile.mkdtemp(prefix="vornix-demo-first-")
+    try:
+        prepare(folder, make_demo_data, plugin)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "LD_LIBRARY_PATH", "VORNIX_LIBRARY")}
+        for frames in (37, 140):
+            run = subprocess.run(["bash", WITH_DISPLAY, demo, "--data", "data", "--frames", str(frames)], cwd=folder,
+                                 env=env, capture_output=True, text=True, timeout=240)
+            if run.returncode != 0:
+                fail(f"the demo without --library ended with {run.returncode}: {run.stdout} {run.stderr}")
+            if f"vornix_demo: {frames} frames," not in run.stdout:
+                fail(f"--frames {frames} did not draw exactly {frames} frames: {run.stdout}")
+        os.makedirs(os.path.join(folder, "empty"))
+        run = subprocess.run([demo, "--data", "empty"], cwd=folder, env=env, capture_output=True, text=True,
+                             timeout=60)
+        if run.returncode != 2 or run.stdout:
+            fail(f"a folder without data: exit {run.returncode}, output {run.stdout!r}")
+        if run.stderr != "vornix_demo: empty holds no demo data; make it with: make_demo_data empty\n":
+            fail(f"a folder without data says {run.stderr!r}")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 6:
         fail(__doc__)
     case, demo, library, make_demo_data, plugin = sys.argv[1:]
-    {"tour_leaves_a_screenshot_per_scene": tour, "instances_talk_over_loopback": talk}[case](
+    {"tour_leaves_a_screenshot_per_scene": tour, "instances_talk_over_loopback": talk,
+     "a_first_run_needs_no_options": first_run}[case](
         demo, library, make_demo_data, plugin)
     print("ok")
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "effects/projection_math.h"
 #include "effects/projectors.h"
 #include "test_support/effects_fixture.h"
 #include "vornix.h"
@@ -32,19 +33,22 @@ enum class Form { Pieces, OneCall };
 
 class ProjectorsTest : public EffectsTest {
 protected:
-    // One projector frame, adding the texture to the scene's own light.
-    void projectorFrame(GLuint texture, Form form) {
+    // One projector frame, adding the texture to the scene's own light or
+    // multiplying the scene with it.
+    void projectorFrame(GLuint texture, Form form, bool multiply = false) {
         glPushMatrix();  // what DisableProjector pops
         SetupProjector();
         if (form == Form::Pieces) {
             PrepareSceneForProjecting();
             drawScene();
-            RenderProjectedTexture(texture, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 0);
+            RenderProjectedTexture(texture, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], multiply);
             EXPECT_TRUE(vx::engine().draw3d.projectedPass);
             drawScene();
             EndDrawingProjectedScene();
+            EXPECT_EQ(stackDepth(GL_TEXTURE_STACK_DEPTH), 1) << "the working copy is popped";
         } else {
-            RenderProjection(texture, drawScene, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 0);
+            RenderProjection(texture, drawScene, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2],
+                             multiply);
             EXPECT_TRUE(vx::engine().draw3d.projectedPass);
         }
         DisableProjector();
@@ -52,6 +56,8 @@ protected:
         EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
         EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_EQ(integer(GL_BLEND_SRC), GL_SRC_ALPHA);
+        EXPECT_EQ(integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_Q));
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         glMatrixMode(GL_TEXTURE);
@@ -82,6 +88,17 @@ TEST_F(ProjectorsTest, ProjectedTextureLandsWhereAimedAndNowhereBehind) {
         EXPECT_FALSE(reddened(128, 230)) << "beyond the spot";
         EXPECT_FALSE(reddened(230, 128)) << "beyond the spot";
         EXPECT_EQ(screenPixel(230, 128)[0], screenPixel(230, 128)[1]) << "the scene's own grey";
+        // Added to the scene's light, not written over it: green and blue
+        // keep the scene's grey under the red spot.
+        const int grey = screenPixel(230, 128)[1];
+        ASSERT_GT(grey, 20);
+        EXPECT_TRUE(pixelIs(128, 128, Rgba{255, uint8_t(grey), uint8_t(grey), 255}));
+
+        // Multiplied: the scene's grey in red only, and nothing behind the projector.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        projectorFrame(solid, form, true);
+        EXPECT_TRUE(pixelIs(200, 128, Rgba{uint8_t(grey), 0, 0, 255}));
+        EXPECT_TRUE(pixelIs(20, 128, Rgba{uint8_t(grey), uint8_t(grey), uint8_t(grey), 255}));
 
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         projectorFrame(solid, form);
@@ -123,6 +140,112 @@ TEST_F(ProjectorsTest, SceneTexturesDoNotDisturbTheProjectedPass) {
     while (stackDepth(GL_TEXTURE_STACK_DEPTH) > 1) glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glDisable(GL_LIGHTING);
+}
+
+TEST_F(ProjectorsTest, EachStepLeavesItsStateAndTheProjectorMatrixReadsBack) {
+    // Settings other than the defaults, so that the matrix shows whose they are.
+    vx::Settings& settings = vx::engine().settings;
+    settings.viewAngle = 60;
+    settings.zNear = 1;
+    settings.zFar = 50;
+    // Generation modes as sphere mapping and 3D text leave them, and a
+    // texture matrix of the host's.
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGeni(GL_Q, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glMatrixMode(GL_TEXTURE);
+    glTranslatef(0.25f, 0, 0);
+    glMatrixMode(GL_MODELVIEW);
+    // translate (0.5, 0.5, 0) x scale (0.5, 0.5, 1) x perspective (60, 1, 1, 50)
+    const float f = float(1.0 / std::tan(30.0 * M_PI / 180.0));
+    // (column-major: the columns one to a line)
+    const vx::Mat4f projector{0.5f * f, 0,        0,              0,
+                              0,        0.5f * f, 0,              0,
+                              -0.5f,    -0.5f,    -51.0f / 49.0f, -1,
+                              0,        0,        -100.0f / 49.0f, 0};
+    auto textureMatrix = [] {
+        vx::Mat4f m{};
+        glGetFloatv(GL_TEXTURE_MATRIX, m.data());
+        return m;
+    };
+    auto expectMatrix = [](const vx::Mat4f& got, const vx::Mat4f& expected, const char* what) {
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expected[i], 1e-5) << what << " element " << i;
+    };
+    auto blendFunction = [] { return std::array<GLint, 2>{integer(GL_BLEND_SRC), integer(GL_BLEND_DST)}; };
+    const GLenum coords[4] = {GL_S, GL_T, GL_R, GL_Q};
+    const GLenum gens[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+
+    glPushMatrix();  // what DisableProjector pops
+    SetupProjector();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(glIsEnabled(gens[i])) << i;
+        GLint mode = 0;
+        glGetTexGeniv(coords[i], GL_TEXTURE_GEN_MODE, &mode);
+        EXPECT_EQ(mode, GL_EYE_LINEAR) << i;
+    }
+    EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    EXPECT_EQ(stackDepth(GL_TEXTURE_STACK_DEPTH), 1) << "nothing pushed";
+    expectMatrix(textureMatrix(), projector, "after SetupProjector");
+
+    PrepareSceneForProjecting();
+    EXPECT_EQ(blendFunction(), (std::array<GLint, 2>{GL_ONE, GL_ZERO}));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_EQ(stackDepth(GL_TEXTURE_STACK_DEPTH), 2);
+    expectMatrix(textureMatrix(), vx::Mat4f{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "normal pass");
+
+    const GLuint texture = solidTexture(2, 2, kRed);
+    RenderProjectedTexture(texture, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 0);
+    EXPECT_EQ(blendFunction(), (std::array<GLint, 2>{GL_SRC_ALPHA, GL_ONE}));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_Q));
+    EXPECT_EQ(stackDepth(GL_TEXTURE_STACK_DEPTH), 2);
+    vx::Mat4f view{};
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 0, 1, 0);
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
+    glPopMatrix();
+    expectMatrix(textureMatrix(), vx::multiply(projector, view), "projected pass");
+
+    EndDrawingProjectedScene();
+    EXPECT_EQ(stackDepth(GL_TEXTURE_STACK_DEPTH), 1);
+    EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    expectMatrix(textureMatrix(), projector, "after EndDrawingProjectedScene");
+
+    DisableProjector();
+    EXPECT_EQ(blendFunction(), (std::array<GLint, 2>{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
+    expectMatrix(textureMatrix(), vx::Mat4f{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "after DisableProjector");
+    glDisable(GL_LIGHTING);
+}
+
+TEST_F(ProjectorsTest, OnlyTheOneCallFormMakesTheProjectedTextureCurrent) {
+    const GLuint projected = solidTexture(2, 2, kRed);
+    const GLuint other = solidTexture(2, 2, kGreen);
+    for (Form form : {Form::Pieces, Form::OneCall}) {
+        SCOPED_TRACE(form == Form::Pieces ? "pieces" : "one call");
+        SetTexture(other);
+        glPushMatrix();
+        SetupProjector();
+        if (form == Form::Pieces) {
+            PrepareSceneForProjecting();
+            RenderProjectedTexture(projected, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 1);
+        } else {
+            RenderProjection(projected, nullptr, kEye[0], kEye[1], kEye[2], kTarget[0], kTarget[1], kTarget[2], 1);
+        }
+        EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(projected));
+        EXPECT_EQ(vx::engine().draw3d.currentTexture, form == Form::OneCall ? projected : other);
+        SetTexture(other);
+        EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(projected)) << "the projected pass keeps its texture";
+        if (form == Form::Pieces) EndDrawingProjectedScene();
+        DisableProjector();
+        glMatrixMode(GL_TEXTURE);
+        while (stackDepth(GL_TEXTURE_STACK_DEPTH) > 1) glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glDisable(GL_LIGHTING);
+    }
 }
 
 TEST_F(ProjectorsTest, ClipPlaneCutsNegativeZAndIgnoresAPointOnItsTarget) {
@@ -186,6 +309,14 @@ TEST_F(ProjectorsTest, Get3DPosFreeFindsDrawnDepthOrTheFarPlane) {
     Get3DPosFree(p, 200, 128);
     EXPECT_NEAR(p[2], -200.0f, 0.5f) << "nothing drawn: the far plane";
     EXPECT_GT(p[0], 0.0f);
+    // A view that cannot be inverted has no point to give: the origin, not
+    // what the result held.
+    glScalef(0, 0, 0);
+    float q[3] = {7, 7, 7};
+    Get3DPosFree(q, 64, 100);
+    EXPECT_EQ(q[0], 0.0f);
+    EXPECT_EQ(q[1], 0.0f);
+    EXPECT_EQ(q[2], 0.0f);
 }
 
 TEST_F(ProjectorsTest, Get3DPosFreeCountsRowsFromTheTopOfAWindowWiderThanTall) {

@@ -3,7 +3,9 @@
 // combining textures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,6 +80,33 @@ protected:
         std::array<GLint, 4> v{};
         glGetIntegerv(GL_VIEWPORT, v.data());
         return v;
+    }
+
+    static std::array<GLdouble, 16> matrix(GLenum which) {
+        std::array<GLdouble, 16> m{};
+        glGetDoublev(which, m.data());
+        return m;
+    }
+
+    // The projection is gluPerspective(angle, aspect) with the engine's near
+    // and far planes.
+    static void expectPerspective(double angle, double aspect) {
+        const vx::Settings& s = vx::engine().settings;
+        const std::array<GLdouble, 16> m = matrix(GL_PROJECTION_MATRIX);
+        const double f = 1.0 / std::tan(angle * M_PI / 360.0);
+        EXPECT_NEAR(m[0], f / aspect, 1e-5);
+        EXPECT_NEAR(m[5], f, 1e-5);
+        EXPECT_NEAR(m[10], (s.zFar + s.zNear) / (s.zNear - s.zFar), 1e-5);
+        EXPECT_NEAR(m[14], 2.0 * s.zFar * s.zNear / (s.zNear - s.zFar), 1e-4);
+        EXPECT_EQ(m[11], -1.0);
+    }
+
+    // A window filled with yellow and a clear colour of magenta: a clear
+    // shows as magenta, drawing left alone as yellow.
+    static void fillWindowYellowAndClearToMagenta() {
+        glClearColor(1, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(1, 0, 1, 1);
     }
 };
 
@@ -563,6 +592,274 @@ TEST_F(RenderTargetTest, CompositionIsRefusedForMismatchedSizesOrWithoutFrameBuf
     const GLuint target = solidTexture(16, 16, kGrey);
     RenderTexToTexFBO(target, source, background, 0, 0);
     EXPECT_EQ(readTexels(target).at(1, 1), kGrey);
+    // Allowed, but without the extension.
+    vx::engine().settings.useFBO = true;
+    vx::engine().caps.framebufferObject = false;
+    dir.clearLog();
+    RenderTexToTexFBO(target, source, background, 0, 0);
+    EXPECT_EQ(readTexels(target).at(1, 1), kGrey);
+    EXPECT_EQ(dir.log(), "");
+}
+
+TEST_F(RenderTargetTest, DepthPassRestoresTheWindowsProjectionInAWindowThatIsNotSquare) {
+    const GLuint map = CreateShadowMap(64);
+    vx::Settings& s = vx::engine().settings;
+    s.viewAngle = 50;
+    s.zNear = 2;
+    s.zFar = 300;
+    vx::engine().effects.shadowRenderAngle = 70;
+    struct Case {
+        int width, height;
+        bool useFbo;
+    };
+    for (const Case& c : {Case{256, 128, true}, Case{256, 128, false}, Case{100, 240, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.useFbo ? ", frame buffer" : ", copy"));
+        s.useFBO = c.useFbo;
+        vx::updateRenderRect(c.width, c.height);
+        StartRenderToTexture(map);
+        EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, 64, 64}));
+        expectPerspective(70, 1.0);  // the light's: aspect 1 whatever the window
+        EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+        EndRenderToTexture();
+        EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, c.width, c.height}));
+        expectPerspective(50, double(c.width) / double(c.height));
+        EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+        EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+    }
+}
+
+TEST_F(RenderTargetTest, TextureZeroIsBoundForTheFrameBufferAndAfterThePass) {
+    const GLuint other = solidTexture(4, 4, kRed);
+    const GLuint map = CreateShadowMap(32);
+    for (bool useFbo : {true, false}) {
+        for (bool depth : {false, true}) {
+            SCOPED_TRACE(std::string(useFbo ? "frame buffer" : "copy") + (depth ? ", depth" : ", colour"));
+            vx::engine().settings.useFBO = useFbo;
+            const GLuint target = depth ? map : CreateTextureToRenderIn(32, 32);
+            // The host's last texture is the pass's own: sampled while it is
+            // drawn into, it would feed back.
+            glBindTexture(GL_TEXTURE_2D, target);
+            StartRenderToTexture(target);
+            if (useFbo) {
+                EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+            }
+            glBindTexture(GL_TEXTURE_2D, other);
+            EndRenderToTexture();
+            EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+        }
+    }
+}
+
+TEST_F(RenderTargetTest, AnIncompletePassFrameBufferDrawsIntoTheBackBufferAndCopies) {
+    // A recorded colour texture without an image yet: no frame buffer can
+    // draw into it.
+    GLuint target = 0;
+    glGenTextures(1, &target);
+    glBindTexture(GL_TEXTURE_2D, target);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    vx::writeTextureInfo(target, 128, 128, 0, VX_TEXTURE_RENDER_TARGET);
+    vx::engine().settings.useFBO = true;
+    StartRenderToTexture(target);
+    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    drawColouredScene();
+    EndRenderToTexture();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(levelInternalFormat(target), GL_RGB);
+    const Texels t = readTexels(target, GL_RGB);
+    ASSERT_EQ(t.width, 128);
+    ASSERT_EQ(t.height, 128);
+    EXPECT_EQ(t.at(20, 64), kRed);
+    EXPECT_EQ(t.at(108, 20), kGreen);
+    EXPECT_EQ(t.at(108, 108), kBlue);
+    // The next pass, into a texture that can be attached, uses its frame buffer again.
+    const GLuint next = CreateTextureToRenderIn(128, 128);
+    StartRenderToTexture(next);
+    EXPECT_NE(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    drawColouredScene();
+    EndRenderToTexture();
+    EXPECT_EQ(readTexels(next, GL_RGB).bytes, t.bytes);
+}
+
+TEST_F(RenderTargetTest, FrameBufferObjectsAreDeletedWhenRemadeAndAtShutdown) {
+    vx::RenderTargetState& rt = vx::engine().renderTarget;
+    StartRenderToTexture(CreateTextureToRenderIn(32, 32));
+    EndRenderToTexture();
+    const GLuint background = solidTexture(8, 8, kBlue);
+    RenderTexToTexFBO(solidTexture(8, 8, kGrey), 0, background, 0, 0);
+    const GLuint fbo = rt.fbo, depth = rt.depthBuffer, compose = rt.composeFbo;
+    ASSERT_TRUE(glIsFramebufferEXT(fbo));
+    ASSERT_TRUE(glIsRenderbufferEXT(depth));
+    ASSERT_TRUE(glIsFramebufferEXT(compose));
+    vx::teardownRenderTargets();
+    EXPECT_FALSE(glIsFramebufferEXT(fbo));
+    EXPECT_FALSE(glIsRenderbufferEXT(depth));
+    EXPECT_FALSE(glIsFramebufferEXT(compose));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Without the extension start-up makes no composition frame buffer.
+    vx::engine().caps.framebufferObject = false;
+    vx::initRenderTargets();
+    EXPECT_EQ(rt.composeFbo, 0u);
+    EXPECT_EQ(rt.fbo, 0u);
+    EXPECT_EQ(rt.depthBuffer, 0u);
+    vx::teardownRenderTargets();
+    vx::engine().caps.framebufferObject = true;
+    vx::initRenderTargets();
+    ASSERT_NE(rt.composeFbo, 0u);
+
+    StartRenderToTexture(CreateTextureToRenderIn(32, 32));
+    EndRenderToTexture();
+    const GLuint firstFbo = rt.fbo, firstDepth = rt.depthBuffer;
+    ASSERT_TRUE(glIsFramebufferEXT(firstFbo));
+    ASSERT_TRUE(glIsRenderbufferEXT(firstDepth));
+    // Another size makes both anew; the old ones are gone (their names may
+    // come back for the new ones).
+    StartRenderToTexture(CreateTextureToRenderIn(64, 32));
+    EndRenderToTexture();
+    EXPECT_TRUE(rt.fbo == firstFbo || !glIsFramebufferEXT(firstFbo));
+    EXPECT_TRUE(rt.depthBuffer == firstDepth || !glIsRenderbufferEXT(firstDepth));
+    GLint width = 0;
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, rt.depthBuffer);
+    glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_WIDTH_EXT, &width);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+    EXPECT_EQ(width, 64);
+}
+
+TEST_F(RenderTargetTest, CopiesSwitchTheTargetsMipmapGenerationOffAndBindTextureZero) {
+    const GLuint source = recordedTexture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    for (bool keyed : {false, true}) {
+        SCOPED_TRACE(keyed ? "keyed" : "plain");
+        const GLuint target = solidTexture(8, 8, kGrey);
+        glBindTexture(GL_TEXTURE_2D, target);
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glBindTexture(GL_TEXTURE_2D, source);  // the host's last texture
+        if (keyed)
+            DrawTextureToTextureTransparentColor(source, target, 3, 3, 0x203040);
+        else
+            DrawTextureToTexture(source, target, 3, 3);
+        EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+        GLint generate = -1;
+        glBindTexture(GL_TEXTURE_2D, target);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, &generate);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(generate, GL_FALSE);
+        EXPECT_EQ(readTexels(target).at(4, 4), kWhite);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// For the compositions below: an 8 x 8 background and a 4 x 2 source whose
+// texels all differ, so that a texel taken from the wrong place shows.
+struct Composition {
+    static Rgba backgroundTexel(int x, int y) { return Rgba{uint8_t(x * 30), uint8_t(y * 30), 100, 255}; }
+    static Rgba sourceTexel(int x, int y) {
+        // Alpha 25 (0.098) is just below 0.1, 27 just above it (llvmpipe
+        // compares alpha at 8 bits, where 26 does not pass either).
+        const uint8_t alphas[2][4] = {{255, 27, 25, 0}, {255, 200, 0, 128}};
+        return Rgba{uint8_t(250 - x * 20), uint8_t(40 + y * 100), 200, alphas[y][x]};
+    }
+    static std::vector<Rgba> texels(int w, int h, Rgba (*texel)(int, int)) {
+        std::vector<Rgba> out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out.push_back(texel(x, y));
+        return out;
+    }
+    static constexpr int kX = 3, kY = 5;
+    static bool inSource(int x, int y) { return x >= kX && x < kX + 4 && y >= kY && y < kY + 2; }
+};
+
+TEST_F(RenderTargetTest, CompositionTakesEachTexelFromItsPlaceAndClearsTheWindow) {
+    std::vector<Rgba> backgroundTexels = Composition::texels(8, 8, Composition::backgroundTexel);
+    backgroundTexels[1 * 8 + 1][3] = 0;  // (1, 1) fails the alpha test: the cleared target shows
+    const GLuint background = recordedTexture(8, 8, backgroundTexels);
+    const GLuint source = recordedTexture(4, 2, Composition::texels(4, 2, Composition::sourceTexel));
+    const GLuint target = solidTexture(8, 8, kGrey);
+    vx::updateRenderRect(256, 128);
+    glTranslatef(1, 2, 3);  // the host's modelview
+    const auto modelview = matrix(GL_MODELVIEW_MATRIX);
+    const auto projection = matrix(GL_PROJECTION_MATRIX);
+    fillWindowYellowAndClearToMagenta();
+    glBindTexture(GL_TEXTURE_2D, source);
+    dir.clearLog();
+    RenderTexToTexFBO(target, source, background, Composition::kX, Composition::kY);
+
+    EXPECT_EQ(dir.log(), "");
+    EXPECT_TRUE(pixelIs(128, 200, kMagenta, 0)) << "the window is cleared";
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, 256, 128}));
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), modelview);
+    EXPECT_EQ(matrix(GL_PROJECTION_MATRIX), projection);
+    EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(stackDepth(GL_PROJECTION_STACK_DEPTH), 1);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    const Texels t = readTexels(target);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            Rgba expected = backgroundTexels[size_t(y) * 8 + x];
+            if (expected[3] == 0) expected = kMagenta;
+            if (Composition::inSource(x, y)) {
+                const Rgba s = Composition::sourceTexel(x - Composition::kX, y - Composition::kY);
+                if (s[3] > 25) expected = s;
+            }
+            EXPECT_EQ(t.at(x, y), expected) << "texel " << x << "," << y;
+        }
+    glClearColor(0, 0, 0, 0);
+}
+
+TEST_F(RenderTargetTest, AnIncompleteCompositionFallsBackToTwoCopiesAndSaysSo) {
+    // A second colour attachment without storage: the composition's frame
+    // buffer is incomplete whatever the target.
+    const vx::RenderTargetState& rt = vx::engine().renderTarget;
+    GLuint empty = 0;
+    glGenRenderbuffersEXT(1, &empty);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, empty);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rt.composeFbo);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT1_EXT, GL_RENDERBUFFER_EXT, empty);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+
+    const GLuint background = recordedTexture(8, 8, Composition::texels(8, 8, Composition::backgroundTexel));
+    const GLuint source = recordedTexture(4, 2, Composition::texels(4, 2, Composition::sourceTexel));
+    const GLuint target = solidTexture(8, 8, kGrey);
+    vx::updateRenderRect(256, 128);
+    const auto modelview = matrix(GL_MODELVIEW_MATRIX);
+    fillWindowYellowAndClearToMagenta();
+    glBindTexture(GL_TEXTURE_2D, source);
+    dir.clearLog();
+    RenderTexToTexFBO(target, source, background, Composition::kX, Composition::kY);
+
+    EXPECT_EQ(dir.log(), "Faild to \"RenderTexToTexFBO\". Error in FBO initialization.\r\n");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(pixelIs(128, 200, kYellow, 0)) << "this path leaves the window alone";
+    EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, 256, 128}));
+    EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), modelview);
+    EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0);
+    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING_EXT), 0);
+    // Pixel copies: the source's RGB goes in whatever its alpha, into the
+    // background too, and the target becomes that background.
+    const Texels b = readTexels(background);
+    const Texels t = readTexels(target);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            Rgba expected = Composition::backgroundTexel(x, y);
+            if (Composition::inSource(x, y)) {
+                expected = Composition::sourceTexel(x - Composition::kX, y - Composition::kY);
+                expected[3] = 255;
+            }
+            EXPECT_EQ(b.at(x, y), expected) << "background texel " << x << "," << y;
+            EXPECT_EQ(t.at(x, y), expected) << "target texel " << x << "," << y;
+        }
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rt.composeFbo);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT1_EXT, GL_RENDERBUFFER_EXT, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glDeleteRenderbuffersEXT(1, &empty);
+    glClearColor(0, 0, 0, 0);
 }
 
 }  // namespace

@@ -268,6 +268,9 @@ TEST_F(TextureLoadingTest, FailuresGiveTheirUnitsBoxesAndLogLines) {
     write("wrong.o3tc", std::string(200, 'x'));
     write("cut.o3tc", vx::test::o3tcFile(1, 8, 8, 1, std::string(10, 0)));
     write("wall.jpeg", "whatever");
+    write("photo.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0'));
+    const std::string unknownType =
+        "\": the engine reads TGA, BMP, JPG and O3TC images, named .tga, .bmp, .jpg and .o3tc.\r\n";
     struct Case {
         const char* name;
         std::string boxes;
@@ -275,8 +278,9 @@ TEST_F(TextureLoadingTest, FailuresGiveTheirUnitsBoxesAndLogLines) {
     };
     const Case cases[] = {
         {"bad.bmp", "", "Couldn't load BMP \"bad.bmp\"!\r\n"},
-        {"missing.bmp", "", "Couldn't load BMP \"missing.bmp\"!\r\n"},
+        {"missing.bmp", "", "File \"missing.bmp\" not found!\r\nCouldn't load BMP \"missing.bmp\"!\r\n"},
         {"bad.jpg", "", "Couldn't load JPG \"bad.jpg\"!\r\n"},
+        {"missing.jpg", "", "File \"missing.jpg\" not found!\r\nCouldn't load JPG \"missing.jpg\"!\r\n"},
         {"missing.tga", "[TGA Unit] File \"missing.tga\" not found!\n", "File \"missing.tga\" not found!\r\n"},
         {"grey.tga", "[TGA Unit] Couldn't load \"grey.tga\". Only 24 and 32bit TGA supported.\n",
          "Couldn't load \"grey.tga\". Only 24 and 32bit TGA supported.\r\n"},
@@ -287,7 +291,9 @@ TEST_F(TextureLoadingTest, FailuresGiveTheirUnitsBoxesAndLogLines) {
         {"wrong.o3tc", "[O3TC Unit] Couldn't load O3TC \"wrong.o3tc\"! Wrong O3TC header.\n",
          "Couldn't load O3TC \"wrong.o3tc\"! Wrong O3TC header.\r\n"},
         {"cut.o3tc", "", "Couldn't load O3TC \"cut.o3tc\"!\r\n"},
-        {"wall.jpeg", "", ""},
+        {"missing.o3tc", "", "File \"missing.o3tc\" not found!\r\nCouldn't load O3TC \"missing.o3tc\"!\r\n"},
+        {"wall.jpeg", "", "Unknown image type \"wall.jpeg" + unknownType},
+        {"photo.png", "", "Unknown image type \"photo.png" + unknownType},
     };
     for (const Case& c : cases) {
         dir.clearLog();
@@ -331,8 +337,11 @@ TEST_F(TextureLoadingTest, PackageEntriesLoadAndReportLikeFiles) {
         const char* entry;
         std::string boxes;
         std::string log;
+        const char* package = "data.qpk";
     };
     const std::string noRecord = "Record \"none.bmp\" not found in \"data.qpk\"!";
+    const std::string slashed = "Record \"Textures/wall.bmp\" not found in \"data.qpk\"!";
+    const std::string noPackage = "Package file not found \"gone.qpk\"!";
     const Case cases[] = {
         {"none.bmp", "[Error] " + noRecord + "\n[BMP Unit] Couldn't load BMP from stream!\n",
          noRecord + "\r\nCouldn't load BMP from stream!\r\n"},
@@ -344,13 +353,30 @@ TEST_F(TextureLoadingTest, PackageEntriesLoadAndReportLikeFiles) {
          "Couldn't load O3TC \"data.qpk\"! Wrong O3TC header.\r\n"},
         {"none.o3tc", "[Error] Record \"none.o3tc\" not found in \"data.qpk\"!\n[O3TC Unit] Couldn't load O3TC from stream!\n",
          "Record \"none.o3tc\" not found in \"data.qpk\"!\r\nCouldn't load O3TC from stream!\r\n"},
+        // A missing entry is still an entry that cannot be decoded: the
+        // reader's box stays, and the log adds how the package spells it.
+        {"Textures/wall.bmp", "[Error] " + slashed + "\n[BMP Unit] Couldn't load BMP from stream!\n",
+         slashed + "\r\nThe package holds \"textures\\wall.bmp\": entry names take \"\\\", not \"/\".\r\n"
+                   "Couldn't load BMP from stream!\r\n"},
+        {"textures/none.bmp", "[Error] Record \"textures/none.bmp\" not found in \"data.qpk\"!\n[BMP Unit] Couldn't load BMP from stream!\n",
+         "Record \"textures/none.bmp\" not found in \"data.qpk\"!\r\nCouldn't load BMP from stream!\r\n"},
+        {"photo.png", "",
+         "Unknown image type \"photo.png\": the engine reads TGA, BMP, JPG and O3TC images, named .tga, .bmp, .jpg "
+         "and .o3tc.\r\n"},
+        // Without the package there is no stream to blame: one box.
+        {"textures\\wall.bmp", "[Error] " + noPackage + "\n", noPackage + "\r\n", "gone.qpk"},
+        {"photo.jpg", "[Error] " + noPackage + "\n", noPackage + "\r\n", "gone.qpk"},
+        {"sky.o3tc", "[Error] " + noPackage + "\n", noPackage + "\r\n", "gone.qpk"},
+        {"t.tga", "[Error] " + noPackage + "\n", noPackage + "\r\n", "gone.qpk"},
     };
     for (const Case& c : cases) {
         dir.clearLog();
         BoxCapture boxes;
-        EXPECT_EQ(LoadTextureFromPackage("data.qpk", c.entry, 0, -1), 0u) << c.entry;
+        EXPECT_EQ(LoadTextureFromPackage(c.package, c.entry, 0, -1), 0u) << c.entry;
         EXPECT_EQ(boxes.take(), c.boxes) << c.entry;
-        EXPECT_EQ(dir.log(), c.log + "Texture \"" + c.entry + "\" loaded with errors from package \"data.qpk\"!\r\n");
+        EXPECT_EQ(dir.log(), c.log + "Texture \"" + c.entry + "\" loaded with errors from package \"" + c.package +
+                                 "\"!\r\n")
+            << c.entry;
     }
 }
 

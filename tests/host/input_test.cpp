@@ -19,7 +19,10 @@ using vx::host::Vornix;
 
 Vornix* api = nullptr;
 int step = 0;
-// What to do on which process step; the script ends with a quit.
+// What to do on which frame; the script ends with a quit. Frames, not process
+// steps: the loop looks at its message queue before every frame, while steps
+// that fell behind on a busy machine run back to back without a look, and an
+// event sent one step earlier could still be waiting.
 std::map<int, std::function<void()>> script;
 
 void VX_CALL runScript() {
@@ -39,7 +42,7 @@ TEST(InputTest, KeysTextMouseAndScreenshotKeyFromRealEvents) {
         api = &vx;
         vx.SetEngineInitParametrs(400, 300, 32, 60, false, false, false, true);
         vx.PleaseNoLogo();
-        vx.RegProcedure(VX_CALLBACK_PROCESS, runScript);
+        vx.RegProcedure(VX_CALLBACK_DRAW, runScript);
         script = {
             {3, [] { fakeKey(XK_a, true); }},
             {6, [] { fact("aHeld", (int)api->IsKeyPressed('A')); fakeKey(XK_a, false); }},

@@ -36,7 +36,9 @@ inline Geometry windowGeometry(void* handle) {
 inline void fakeKey(KeySym sym, bool down) {
     Display* d = xDisplay();
     XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), down ? True : False, CurrentTime);
-    XFlush(d);
+    // Synced, not flushed: the server has made the event before the test goes
+    // on, so the engine's next look at its queue can find it.
+    XSync(d, False);
 }
 
 inline void fakeTap(KeySym sym) {
@@ -63,19 +65,19 @@ inline void fakeTypeKeysym(KeySym sym) {
     XSync(d, False);
     XTestFakeKeyEvent(d, static_cast<unsigned>(spare), True, CurrentTime);
     XTestFakeKeyEvent(d, static_cast<unsigned>(spare), False, CurrentTime);
-    XFlush(d);
+    XSync(d, False);
 }
 
 inline void fakeMotion(void* handle, int x, int y) {
     Geometry g = windowGeometry(handle);
     XTestFakeMotionEvent(xDisplay(), DefaultScreen(xDisplay()), g.x + x, g.y + y, CurrentTime);
-    XFlush(xDisplay());
+    XSync(xDisplay(), False);
 }
 
 // Button 1 left, 2 middle, 3 right, 4 and 5 the wheel up and down.
 inline void fakeButton(unsigned button, bool down) {
     XTestFakeButtonEvent(xDisplay(), button, down ? True : False, CurrentTime);
-    XFlush(xDisplay());
+    XSync(xDisplay(), False);
 }
 
 inline void focus(Window w) {

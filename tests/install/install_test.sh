@@ -19,18 +19,22 @@ awk '/^```c$/ {on = 1; next} /^```$/ {if (on) exit} on' "$src/README.md" >"$work
 cmp -s "$work/readme_host.c" "$src/docs/examples/host.c" ||
   fail "README.md's C host differs from docs/examples/host.c"
 
-lib=$(find "$prefix" -name libvornix.so -type f)
-[ -n "$lib" ] || fail "no libvornix.so installed"
+lib=$(find "$prefix" -name libvornix.so.1 -type l)
+[ -n "$lib" ] || fail "no libvornix.so.1 installed"
 libdir=$(dirname "$lib")
-for f in include/vornix.h bin/fontmaker bin/obj2kmd bin/qpk bin/vxnet share/vornix/vornix_api.json \
-    lib/python3/dist-packages/vornix.py; do
+[ "$(readlink -f "$libdir/libvornix.so")" = "$(readlink -f "$lib")" ] || fail "libvornix.so does not lead to $lib"
+for f in include/vornix.h bin/fontmaker bin/obj2kmd bin/qpk bin/vxnet bin/vornix-view share/vornix/vornix_api.json \
+    lib/python3/dist-packages/vornix.py share/vornix/pascal/vornix.pas; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 for f in pkgconfig/vornix.pc cmake/Vornix/VornixConfig.cmake cmake/Vornix/VornixConfigVersion.cmake; do
   [ -e "$libdir/$f" ] || fail "$f not installed next to the library"
 done
 cmp -s "$prefix/share/vornix/vornix_api.json" "$build/vornix_api.json" || fail "installed API list differs"
-[[ $("$prefix/bin/qpk" 2>&1 || true) == *"usage: qpk"* ]] || fail "installed qpk does not run"
+[[ $("$prefix/bin/qpk" --version) == "qpk "* ]] || fail "installed qpk does not run"
+for tool in fontmaker obj2kmd qpk vxnet vornix-view; do
+  zcat "$prefix/share/man/man1/$tool.1.gz" | grep -q '^\.TH' || fail "no manual page for $tool"
+done
 
 run_host() {  # folder, command...
   local dir=$1
@@ -46,7 +50,7 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
   fail "pkg-config does not find vornix"
 "$cc" -std=c11 -Wall -Wextra -Werror -o "$work/host_pkgconfig" "$src/docs/examples/host.c" \
   $(pkg-config --cflags --libs vornix)
-[[ $(LD_LIBRARY_PATH=$libdir ldd "$work/host_pkgconfig") == *"libvornix.so => $libdir/libvornix.so"* ]] ||
+[[ $(LD_LIBRARY_PATH=$libdir ldd "$work/host_pkgconfig") == *"libvornix.so.1 => $libdir/libvornix.so.1"* ]] ||
   fail "host_pkgconfig does not load the installed library"
 run_host "$work/run_pkgconfig" env LD_LIBRARY_PATH="$libdir" "$work/host_pkgconfig"
 
@@ -67,7 +71,7 @@ cmake -S "$work/cmake_host" -B "$work/cmake_host/build" -DCMAKE_C_COMPILER="$cc"
   -DCMAKE_C_FLAGS="-Wall -Wextra -Werror" >/dev/null
 cmake --build "$work/cmake_host/build" >/dev/null
 # Its build RPATH points at the installed library: no LD_LIBRARY_PATH.
-[[ $(ldd "$work/cmake_host/build/host") == *"libvornix.so => $libdir/libvornix.so"* ]] ||
+[[ $(ldd "$work/cmake_host/build/host") == *"libvornix.so.1 => $libdir/libvornix.so.1"* ]] ||
   fail "the find_package host does not load the installed library"
 run_host "$work/run_cmake" "$work/cmake_host/build/host"
 

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -31,6 +32,10 @@ ToolRun qpk(const std::string& args) {
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
     const int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The loader's complaint about a preloaded library of the other word
+    // size (the sanitizer runs preload Mesa) is not the tool's output.
+    for (size_t at; (at = r.output.find("ERROR: ld.so: ")) != std::string::npos;)
+        r.output.erase(at, r.output.find('\n', at) - at + 1);
     return r;
 }
 
@@ -114,6 +119,95 @@ TEST_F(QpkToolTest, VerifyAndExtractCatchDamagedEntriesAndHostileNames) {
     EXPECT_EQ(qpk("verify missing.qpk").status, 1);
     EXPECT_EQ(qpk("create long.qpk " + std::string(61, 'n')).status, 1);
     EXPECT_EQ(qpk("frobnicate x").status, 2);
+}
+
+// Names as a shell types them and as a host in the engine's code page asks
+// for them.
+class QpkNamesTest : public QpkToolTest {
+protected:
+    void SetUp() override {
+        setenv("VORNIX_CODEPAGE", "CP1251", 1);
+        QpkToolTest::SetUp();
+        fs::create_directories(dir.path("data/текстуры"));
+        writeFileBytes(dir.path("data/текстуры/Стена.bmp"), "cyrillic wall");
+    }
+};
+
+TEST_F(QpkNamesTest, SlashesOnTheCommandLineMeanBackslashesAndSlipsGetTheNearestEntry) {
+    ASSERT_EQ(qpk("create game.qpk data").status, 0);
+    const ToolRun slash = qpk("extract game.qpk textures/wall.bmp -o out");
+    EXPECT_EQ(slash.status, 0) << slash.output;
+    EXPECT_EQ(readFileBytes(dir.path("out/textures/Wall.BMP")), readFileBytes(dir.path("data/textures/Wall.BMP")));
+
+    struct Case {
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"textures/wal.bmp", "no entry textures/wal.bmp in game.qpk; did you mean textures\\Wall.BMP?\n"},
+        {"readme.tx", "no entry readme.tx in game.qpk; did you mean readme.txt?\n"},
+        {"текстуры/стена.bmp", "no entry текстуры/стена.bmp in game.qpk; did you mean текстуры\\Стена.bmp?\n"},
+        {"sounds/horn.wav", "no entry sounds/horn.wav in game.qpk\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = qpk(std::string("extract game.qpk '") + c.typed + "' -o missing");
+        EXPECT_EQ(r.status, 1) << c.typed;
+        EXPECT_EQ(r.output, std::string("qpk: ") + c.said) << c.typed;
+    }
+    EXPECT_FALSE(fs::exists(dir.path("missing")));
+}
+
+TEST_F(QpkNamesTest, NamesAreStoredInTheEnginesCodePage) {
+    ASSERT_EQ(qpk("create game.qpk data").status, 0);
+    const std::string cp1251 = "\xF2\xE5\xEA\xF1\xF2\xF3\xF0\xFB\\\xD1\xF2\xE5\xED\xE0.bmp";  // текстуры\Стена.bmp
+
+    const std::string bytes = readFileBytes(dir.path("game.qpk"));
+    vx::qpk::Header header;
+    ASSERT_EQ(vx::qpk::readHeader(bytes, bytes.size(), &header), vx::qpk::HeaderStatus::Ok);
+    std::optional<vx::qpk::Directory> directory =
+        vx::qpk::Directory::parse(std::string_view(bytes).substr(header.directoryOffset), header.entryCount);
+    ASSERT_TRUE(directory);
+    ASSERT_NE(directory->find(cp1251), nullptr);
+    EXPECT_EQ(directory->find(cp1251)->name, cp1251);
+
+    vx::engine().packages.cache.clear();
+    std::optional<std::vector<uint8_t>> wall = vx::loadFromPackage("game.qpk", cp1251.c_str());
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(std::string(wall->begin(), wall->end()), "cyrillic wall");
+
+    const ToolRun listed = qpk("list game.qpk");
+    EXPECT_NE(listed.output.find("текстуры\\Стена.bmp"), std::string::npos) << listed.output;
+    ASSERT_EQ(qpk("extract game.qpk текстуры/Стена.bmp -o one").status, 0);
+    EXPECT_EQ(readFileBytes(dir.path("one/текстуры/Стена.bmp")), "cyrillic wall");
+    ASSERT_EQ(qpk("extract game.qpk -o all").status, 0);
+    EXPECT_EQ(readFileBytes(dir.path("all/текстуры/Стена.bmp")), "cyrillic wall");
+
+    // Windows-1251 has no kanji and no e with a grave accent: no entry a host could ask for.
+    for (const char* name : {"日本.txt", "très.txt"}) {
+        writeFileBytes(dir.path(name), "x");
+        const ToolRun refused = qpk(std::string("create other.qpk ") + name);
+        EXPECT_EQ(refused.status, 1) << name;
+        EXPECT_EQ(refused.output, std::string("qpk: the name ") + name +
+                                      " has characters the engine's code page cannot hold (VORNIX_CODEPAGE chooses it)\n");
+        EXPECT_FALSE(fs::exists(dir.path("other.qpk")));
+    }
+}
+
+TEST_F(QpkNamesTest, AFailedWriteSaysWhyOnce) {
+    const ToolRun noFolder = qpk("create nowhere/game.qpk data");
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_EQ(noFolder.output, "qpk: cannot write nowhere/game.qpk: No such file or directory\n");
+
+    ASSERT_EQ(qpk("create game.qpk data").status, 0);
+    writeFileBytes(dir.path("blocked"), "a file where the folder should go");
+    const ToolRun blocked = qpk("extract game.qpk -o blocked/out");
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(blocked.output, "qpk: cannot make the folder blocked/out: Not a directory\n");
+
+    // A folder in the way of the first file: the run stops there with the reason.
+    fs::create_directories(dir.path("taken/readme.txt"));
+    const ToolRun taken = qpk("extract game.qpk -o taken");
+    EXPECT_EQ(taken.status, 1);
+    EXPECT_EQ(taken.output, "qpk: cannot write taken/readme.txt: Is a directory\n");
 }
 
 }  // namespace

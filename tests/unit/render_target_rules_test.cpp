@@ -36,6 +36,13 @@ TEST(RenderTargetRules, UnkeyedRunsSkipExactlyTheKeyColour) {
         // The key's low byte is red.
         {"red key", {255, 0, 0, 0, 0, 255, 255, 0, 0}, 0x0000FF, {{1, 1}}},
         {"blue key", {255, 0, 0, 0, 0, 255, 255, 0, 0}, 0xFF0000, {{0, 1}, {2, 1}}},
+        // A key whose three bytes differ (red 0x40, green 0x30, blue 0x20):
+        // one byte off, or the bytes in another order, is not the key.
+        {"key bytes differ",
+         {0x40, 0x30, 0x20, 0x41, 0x30, 0x20, 0x40, 0x31, 0x20, 0x40, 0x30, 0x21, 0x20, 0x30, 0x40, 0x30, 0x40, 0x20,
+          0x40, 0x20, 0x30, 0x40, 0x30, 0x20},
+         0x203040,
+         {{1, 6}}},
         {"empty", {}, 0, {}},
     };
     for (const RunCase& c : cases) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -251,22 +252,70 @@ bool writeFont(const std::string& dir, const std::string& name, int size) {
     return true;
 }
 
+const char* kHelp = R"(Usage: make_demo_data OUTDIR
+
+Writes the sample data of the Vornix demo (vornix_demo --data OUTDIR) into
+the folder OUTDIR, which must exist; each file is written whole or not at
+all, with the project's own tools:
+  textures          checker.bmp rails.bmp sky.jpg sign.tga mask.bmp
+                    wood.bmp, also together in demo_textures.qpk
+  sounds            demo_sounds.qpk with the horn; music.wav, the tune
+  models            demo_models.qpk: the crate, the tower and the locomotive (OBJ converted
+                    by obj2kmd's code) and the flag, placed by demo_scene.txt;
+                    flag.kmd the flag again, for vornix-view
+  fonts             demo_sans24.fnt and demo_sans14.fnt: DejaVu Sans at 24 and 14 pixels in Windows-1251, made by
+                    fontmaker's code
+  video, Ogg music  demo_video.avi and music.ogg, with the ffmpeg command only; without it these two are
+                    skipped with a warning
+
+Options:
+  -h, --help   this text
+  --version    the version of make_demo_data
+
+Example:
+  make_demo_data out/demo && vornix_demo --data out/demo
+
+Exit status: 0 on success (also when ffmpeg is missing); 1 when a file
+cannot be made or written; 2 on a wrong command line.
+)";
+
+int usage(const std::string& what) {
+    std::cerr << "make_demo_data: " << what << " (see make_demo_data --help)\n";
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_demo_data OUTDIR\n";
-        return 2;
+    std::vector<std::string> dirs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::cout << kHelp;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "make_demo_data " VX_PROJECT_VERSION "\n";
+            return 0;
+        }
+        // Only "--" marks an option: a folder may well be named "-data".
+        if (a.rfind("--", 0) == 0) return usage("unknown option " + a);
+        dirs.push_back(a);
     }
-    const std::string dir = argv[1];
+    if (dirs.size() != 1)
+        return usage(dirs.empty() ? "no OUTDIR given" : "one OUTDIR only; " + dirs[1] + " is one too many");
+    const std::string dir = dirs[0];
     const std::vector<vx::qpk::NewEntry> entries = {
         {"checker.bmp", checkerBmp()}, {"rails.bmp", railsBmp()}, {"sky.jpg", skyJpg()},
         {"sign.tga", signTga()},       {"mask.bmp", maskBmp()},
         {"wood.bmp", vx::demo::woodBmp()},
     };
     for (const auto& e : entries) {
+        errno = 0;
         if (!vx::platform::writeFileAtomically(dir + "/" + e.name, e.data)) {
-            std::cerr << "make_demo_data: cannot write " << dir << "/" << e.name << "\n";
+            const int reason = errno;
+            std::cerr << "make_demo_data: cannot write " << dir << "/" << e.name
+                      << (reason ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
             return 1;
         }
     }

@@ -1,15 +1,9 @@
-// qpk: the package tool for people who prepare data.
-//
-//   qpk create PACKAGE (FILE | FOLDER)...   pack files; a folder adds every file in it,
-//                                           named by its path inside the folder with
-//                                           backslashes (textures\wall.bmp)
-//   qpk list PACKAGE                        name, stored and unpacked size, offset
-//   qpk verify PACKAGE                      checks every entry inflates to its size
-//   qpk extract PACKAGE [ENTRY] [-o DIR]    one entry, or all of them, into DIR
-//
+// qpk: the package tool for people who prepare data (qpk --help says how).
 // It writes the format the engine reads; files are written whole or not at all.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,19 +11,61 @@
 #include <string>
 #include <vector>
 
+#include "entry_names.h"
 #include "platform/platform.h"
 #include "resources/qpk_format.h"
 
 namespace fs = std::filesystem;
 namespace qpk = vx::qpk;
+using vx::qpktool::fromEngineCodePage;
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: qpk create PACKAGE (FILE | FOLDER)...\n"
-                 "       qpk list PACKAGE\n"
-                 "       qpk verify PACKAGE\n"
-                 "       qpk extract PACKAGE [ENTRY] [-o DIR]\n";
+const char* kHelp = R"(Usage: qpk COMMAND PACKAGE [ARGUMENTS]
+
+Builds, lists, verifies and extracts QPK packages, the archives the Vornix
+engine loads textures, sounds and models from. Each entry is stored
+zlib-compressed under a name of at most 60 bytes in the engine's 8-bit code
+page (VORNIX_CODEPAGE, Windows-1251 by default), with backslashes between
+folders; a name the code page cannot hold is refused. A package holds at
+most 65535 entries and 2 GiB.
+
+Commands:
+  create PACKAGE (FILE | FOLDER)...  pack files: a file is named by its
+                                     file name, a folder adds every file
+                                     below it, named by its path inside the
+                                     folder (textures\wall.bmp); the
+                                     package is written whole or not at all
+  list PACKAGE                       every entry: name, stored and unpacked
+                                     size, offset
+  verify PACKAGE                     check that every entry inflates to its
+                                     size; exit 1 when one does not
+  extract PACKAGE [ENTRY] [-o DIR]   one entry, or every entry, into DIR
+                                     (default the current folder), making
+                                     the folders of its name; ENTRY is
+                                     matched ignoring the case of ASCII
+                                     letters, "/" may stand for "\", and a
+                                     name that matches nothing gets the
+                                     nearest entry suggested
+
+Options:
+  -o DIR          extract: the folder to write into
+  -h, --help      this text
+  --version       the version of qpk
+
+Examples:
+  qpk create textures.qpk data/textures sky.jpg
+
+  qpk list textures.qpk
+
+  qpk extract textures.qpk textures/wall.bmp -o out
+
+Exit status: 0 on success; 1 when a file cannot be read or written, the
+package is damaged or an entry is missing; 2 on a wrong command line.
+)";
+
+int usage(const std::string& what) {
+    std::cerr << "qpk: " << what << " (see qpk --help)\n";
     return 2;
 }
 
@@ -39,6 +75,16 @@ std::optional<std::string> readWhole(const fs::path& path) {
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     if (in.bad()) return std::nullopt;
     return bytes;
+}
+
+// Writes a file whole; on failure says why, in the system's words.
+bool writeWhole(const std::string& path, const std::string& bytes) {
+    errno = 0;
+    if (vx::platform::writeFileAtomically(path, bytes)) return true;
+    const int reason = errno;
+    std::cerr << "qpk: cannot write " << path << ": " << (reason ? std::strerror(reason) : "the write did not complete")
+              << "\n";
+    return false;
 }
 
 struct Package {
@@ -79,11 +125,17 @@ int create(const std::string& output, const std::vector<std::string>& inputs) {
             std::cerr << "qpk: cannot read " << file << "\n";
             return false;
         }
-        if (name.size() > qpk::kMaxNameLength) {
+        std::optional<std::string> stored = vx::qpktool::toEngineCodePage(name);
+        if (!stored) {
+            std::cerr << "qpk: the name " << name << " has characters the engine's code page cannot hold"
+                         " (VORNIX_CODEPAGE chooses it)\n";
+            return false;
+        }
+        if (stored->size() > qpk::kMaxNameLength) {
             std::cerr << "qpk: the name " << name << " is longer than " << qpk::kMaxNameLength << " bytes\n";
             return false;
         }
-        entries.push_back({name, std::move(*data)});
+        entries.push_back({std::move(*stored), std::move(*data)});
         return true;
     };
     for (const std::string& input : inputs) {
@@ -107,10 +159,7 @@ int create(const std::string& output, const std::vector<std::string>& inputs) {
         std::cerr << "qpk: too many entries or too much data for one package\n";
         return 1;
     }
-    if (!vx::platform::writeFileAtomically(output, *bytes)) {
-        std::cerr << "qpk: cannot write " << output << "\n";
-        return 1;
-    }
+    if (!writeWhole(output, *bytes)) return 1;
     std::cout << "qpk: " << entries.size() << " entries, " << bytes->size() << " bytes in " << output << "\n";
     return 0;
 }
@@ -120,7 +169,8 @@ int list(const std::string& path) {
     if (!p) return 1;
     std::printf("%-60s %10s %10s %10s\n", "name", "stored", "unpacked", "offset");
     for (const qpk::Entry& e : p->directory.entries())
-        std::printf("%-60s %10d %10d %10d\n", e.name.c_str(), e.storedSize, e.unpackedSize, e.dataOffset);
+        std::printf("%-60s %10d %10d %10d\n", fromEngineCodePage(e.name).c_str(), e.storedSize, e.unpackedSize,
+                    e.dataOffset);
     return 0;
 }
 
@@ -130,10 +180,10 @@ int verify(const std::string& path) {
     int bad = 0;
     for (const qpk::Entry& e : p->directory.entries()) {
         if (!qpk::entryFits(e, p->bytes.size())) {
-            std::cerr << "qpk: " << e.name << ": data lies outside the file\n";
+            std::cerr << "qpk: " << fromEngineCodePage(e.name) << ": data lies outside the file\n";
             ++bad;
         } else if (!qpk::verifyEntry(storedBytes(*p, e), e.unpackedSize)) {
-            std::cerr << "qpk: " << e.name << ": does not inflate to " << e.unpackedSize << " bytes\n";
+            std::cerr << "qpk: " << fromEngineCodePage(e.name) << ": does not inflate to " << e.unpackedSize << " bytes\n";
             ++bad;
         }
     }
@@ -143,11 +193,22 @@ int verify(const std::string& path) {
 }
 
 // Where an entry goes under `dir`; nothing for names that would leave it.
-std::optional<fs::path> outputPath(const fs::path& dir, std::string name) {
+std::optional<fs::path> outputPath(const fs::path& dir, const std::string& stored) {
+    std::string name = fromEngineCodePage(stored);
     std::replace(name.begin(), name.end(), '\\', '/');
     const fs::path relative = fs::path(name).lexically_normal();
     if (name.empty() || relative.is_absolute() || relative.empty() || *relative.begin() == "..") return std::nullopt;
     return dir / relative;
+}
+
+// The entry a name from the command line means: in the engine's code page as
+// the format stores names, else as typed (packages written before names were
+// stored in the code page hold UTF-8).
+const qpk::Entry* findEntry(const Package& p, const std::string& typed) {
+    const std::string name = vx::qpktool::entryNameFromCommandLine(typed);
+    std::optional<std::string> stored = vx::qpktool::toEngineCodePage(name);
+    const qpk::Entry* e = stored ? p.directory.find(*stored) : nullptr;
+    return e ? e : p.directory.find(name);
 }
 
 int extract(const std::string& path, const std::optional<std::string>& entryName, const fs::path& dir) {
@@ -155,9 +216,15 @@ int extract(const std::string& path, const std::optional<std::string>& entryName
     if (!p) return 1;
     std::vector<const qpk::Entry*> wanted;
     if (entryName) {
-        const qpk::Entry* e = p->directory.find(*entryName);
+        const qpk::Entry* e = findEntry(*p, *entryName);
         if (!e) {
-            std::cerr << "qpk: no entry " << *entryName << " in " << path << "\n";
+            std::cerr << "qpk: no entry " << *entryName << " in " << path;
+            std::vector<std::string> names;
+            for (const qpk::Entry& entry : p->directory.entries()) names.push_back(fromEngineCodePage(entry.name));
+            if (std::optional<std::string> near = vx::qpktool::nearestName(
+                    vx::qpktool::entryNameFromCommandLine(*entryName), names))
+                std::cerr << "; did you mean " << *near << "?";
+            std::cerr << "\n";
             return 1;
         }
         wanted.push_back(e);
@@ -167,17 +234,24 @@ int extract(const std::string& path, const std::optional<std::string>& entryName
     }
     int failures = 0;
     for (const qpk::Entry* e : wanted) {
+        const std::string shown = fromEngineCodePage(e->name);
         std::optional<fs::path> out = outputPath(dir, e->name);
         std::optional<std::vector<uint8_t>> data;
         if (!out) {
-            std::cerr << "qpk: " << e->name << ": not a name to write a file under\n";
+            std::cerr << "qpk: " << shown << ": not a name to write a file under\n";
         } else if (!qpk::entryFits(*e, p->bytes.size()) || !(data = qpk::inflateEntry(storedBytes(*p, *e), e->unpackedSize))) {
-            std::cerr << "qpk: " << e->name << ": corrupt entry\n";
+            std::cerr << "qpk: " << shown << ": corrupt entry\n";
         } else {
+            // A folder or file that cannot be written stops the run: every
+            // later entry would fail for the same reason.
             std::error_code ec;
             fs::create_directories(out->parent_path(), ec);
-            if (vx::platform::writeFileAtomically(out->string(), std::string(data->begin(), data->end()))) continue;
-            std::cerr << "qpk: cannot write " << out->string() << "\n";
+            if (ec) {
+                std::cerr << "qpk: cannot make the folder " << out->parent_path().string() << ": " << ec.message() << "\n";
+                return 1;
+            }
+            if (!writeWhole(out->string(), std::string(data->begin(), data->end()))) return 1;
+            continue;
         }
         ++failures;
     }
@@ -188,23 +262,43 @@ int extract(const std::string& path, const std::optional<std::string>& entryName
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() < 2) return usage();
-    const std::string command = args[0], package = args[1];
-    if (command == "create" && args.size() >= 3) return create(package, {args.begin() + 2, args.end()});
-    if (command == "list" && args.size() == 2) return list(package);
-    if (command == "verify" && args.size() == 2) return verify(package);
-    if (command == "extract") {
-        std::optional<std::string> entry;
-        fs::path dir = ".";
-        for (size_t i = 2; i < args.size(); ++i) {
-            if (args[i] == "-o" && i + 1 < args.size())
-                dir = args[++i];
-            else if (!entry)
-                entry = args[i];
-            else
-                return usage();
+    for (const std::string& a : args) {
+        if (a == "-h" || a == "--help") {
+            std::cout << kHelp;
+            return 0;
         }
-        return extract(package, entry, dir);
+        if (a == "--version") {
+            std::cout << "qpk " VX_PROJECT_VERSION "\n";
+            return 0;
+        }
     }
-    return usage();
+    if (args.empty()) return usage("no command given");
+    const std::string command = args[0];
+    if (command != "create" && command != "list" && command != "verify" && command != "extract")
+        return usage("unknown command " + command);
+    if (args.size() < 2) return usage(command + " needs a PACKAGE");
+    const std::string package = args[1];
+    if (command == "create") {
+        if (args.size() < 3) return usage("create needs at least one FILE or FOLDER to pack");
+        return create(package, {args.begin() + 2, args.end()});
+    }
+    if (command == "list" || command == "verify") {
+        if (args.size() > 2) return usage(command + " takes only a PACKAGE, not " + args[2]);
+        return command == "list" ? list(package) : verify(package);
+    }
+    std::optional<std::string> entry;
+    fs::path dir = ".";
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 >= args.size()) return usage("-o needs a folder");
+            dir = args[++i];
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return usage("unknown option " + args[i]);
+        } else if (!entry) {
+            entry = args[i];
+        } else {
+            return usage("extract takes one ENTRY; " + args[i] + " is a second");
+        }
+    }
+    return extract(package, entry, dir);
 }

@@ -41,6 +41,7 @@ Options:
                     (default 10 for reliable messages, 1 otherwise)
   -e, --echo        listen: send every message back, reliably, to its sender
   -h, --help        this text
+  --version         the version of vxnet
 
 Examples:
   on machine A:   vxnet listen --port 5000 --echo
@@ -88,6 +89,9 @@ bool parse(int argc, char** argv, Options* o) {
         long v = 0;
         if (a == "-h" || a == "--help") {
             o->command = "help";
+            return true;
+        } else if (a == "--version") {
+            o->command = "version";
             return true;
         } else if (a == "-p" || a == "--port") {
             if (!value(0, 65535, &v)) return false;
@@ -250,9 +254,17 @@ int send(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, &o)) return 2;
-    if (o.command.empty() || o.command == "help") {
-        std::fputs(kUsage, o.command.empty() ? stderr : stdout);
-        return o.command.empty() ? 2 : 0;
+    if (o.command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (o.command == "version") {
+        std::puts("vxnet " VX_PROJECT_VERSION);
+        return 0;
+    }
+    if (o.command.empty()) {
+        std::fprintf(stderr, "vxnet: no command given (see vxnet --help)\n");
+        return 2;
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "dialog/system_display_modes.h"
-#include "dialog/widgets.h"
+#include "qt/system_display_modes.h"
+#include "qt/widgets.h"
 #include "dialog_test_support.h"
 
 using namespace korvala;

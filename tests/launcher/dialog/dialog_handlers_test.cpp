@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "dialog/widgets.h"
+#include "qt/widgets.h"
 #include "dialog_test_support.h"
 
 using namespace korvala;

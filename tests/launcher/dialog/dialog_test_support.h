@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialog/launcher_dialog.h"
+#include "qt/launcher_dialog.h"
 
 namespace korvala::test {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "dialog/version_check.h"
+#include "qt/version_check.h"
 #include "dialog_test_support.h"
 
 using namespace korvala;
