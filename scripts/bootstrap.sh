@@ -21,6 +21,8 @@ packages=(
   iproute2
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
   fp-compiler fpc-source
+  # The product DLL is 32-bit: wine32 runs it, on 32-bit Mesa for its OpenGL.
+  wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
 )
 
 missing=()
@@ -37,5 +39,9 @@ echo "bootstrap: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# The i386 packages need the architecture known to dpkg before the lists are read.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
 $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
 $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

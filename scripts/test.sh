@@ -38,7 +38,7 @@ bash scripts/with-display.sh bash -c '
 '
 
 if [ "${VX_SKIP_WINDOWS:-0}" != 1 ]; then
-  step "the Windows DLL: i686 checked statically, x86_64 run under wine64"
+  step "the Windows DLL: i686 checked statically and run under wine32, x86_64 under wine64"
   bash scripts/windows.sh
 fi
 

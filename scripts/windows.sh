@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The Windows build. Builds vornix.dll for 32-bit Windows (the product) and
 # checks it statically: it exports exactly the names of the public header,
-# undecorated, and imports only the system's DLLs. Then builds the 64-bit DLL
-# and the test hosts and runs them under wine64 on Xvfb (these machines cannot
-# run 32-bit code), the Pascal host among them. Usage: scripts/windows.sh [build-dir-prefix]
+# undecorated, and imports only the system's DLLs. Then builds the 64-bit DLL;
+# each build has its test hosts. On Xvfb the i686 ones run under wine32 and
+# the x86_64 ones under wine64, each in a fresh prefix (the Pascal host among
+# the x86_64 ones); a machine that cannot execute 32-bit code runs the x86_64
+# ones only.
+# Usage: scripts/windows.sh [build-dir-prefix]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -32,7 +35,7 @@ dll_imports() {
   "$1" -p "$2" | awk '/DLL Name:/ {print toupper($3)}' | sort -u
 }
 
-echo "== i686 vornix.dll"
+echo "== i686 vornix.dll and the test hosts"
 build i686 "$prefix-i686"
 dll="$prefix-i686/vornix.dll"
 objdump=i686-w64-mingw32-objdump
@@ -65,7 +68,7 @@ dll64="$prefix-x86_64/vornix.dll"
 bad=$(dll_imports x86_64-w64-mingw32-objdump "$dll64" | grep -Ev "$allowed" || true)
 [ -z "$bad" ] || { echo "windows: x86_64 vornix.dll imports non-system DLLs:" $bad >&2; exit 1; }
 
-echo "== under wine64"
+echo "== under wine"
 # The hosts' fixture package is made by the Linux tree's package tool: build
 # it when it is not given, configuring that tree first on a fresh checkout
 # (a no-op when it is up to date).
@@ -83,7 +86,28 @@ if [ -z "${VX_PASCAL_UNIT:-}" ]; then
 fi
 WINEPREFIX=$(mktemp -d /tmp/vornix-wine.XXXXXX)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" VORNIX_MESSAGEBOX=log
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+prefix32=$(mktemp -d /tmp/vornix-wine32.XXXXXX)
+trap 'for p in "$WINEPREFIX" "$prefix32"; do
+  WINEPREFIX=$p /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$p"; done' EXIT
+
+# The product under wine32. Some virtual machines cannot execute 32-bit code
+# at all: starting the 32-bit loader fails with "Exec format error" there.
+wine32=${VX_WINE32:-/usr/lib/wine/wine}
+[ -x "$wine32" ] || { echo "windows: no 32-bit wine at $wine32 (scripts/bootstrap.sh installs wine32)" >&2; exit 1; }
+if probe=$("$wine32" --version 2>&1); then
+  echo "== i686 under wine32"
+  start=$SECONDS
+  WINEPREFIX=$prefix32 VX_WINE=$wine32 bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-i686"
+  WINE32=$wine32 bash scripts/with-display.sh bash tests/windows/backend_smoke.sh i686
+  echo "windows: i686 under wine32 passed in $((SECONDS - start)) s"
+elif [[ $probe == *"Exec format error"* ]]; then
+  echo "windows: this machine cannot execute 32-bit code: only the x86_64 builds run under wine"
+else
+  echo "windows: the 32-bit wine does not start: $probe" >&2
+  exit 1
+fi
+
+echo "== x86_64 under wine64"
 bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-x86_64"
 # The backend's sound, sockets, video files, JPEG and outline fonts on their own.
 bash scripts/with-display.sh bash tests/windows/backend_smoke.sh

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Builds tests/windows/backend_smoke.cpp with the Win32 backend's JPEG,
-# socket, audio and video-file sources (mingw-w64, x86_64) and runs it
-# under wine64 in a fresh prefix. Fixtures are made here with ImageMagick and ffmpeg.
+# socket, audio and video-file sources (mingw-w64) and runs it in a fresh
+# prefix: x86_64 under wine64, i686 under wine32. Fixtures are made here with
+# ImageMagick and ffmpeg.
+# Usage: tests/windows/backend_smoke.sh [x86_64|i686]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+arch=${1:-x86_64}
+case $arch in
+  x86_64) wine=${WINE64:-/usr/lib/wine/wine64}
+          [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine) ;;
+  i686)   wine=${WINE32:-/usr/lib/wine/wine} ;;
+  *) echo "backend_smoke.sh: unknown architecture $arch" >&2; exit 1 ;;
+esac
+[ -x "$wine" ] || { echo "backend_smoke.sh: no wine for $arch ($wine)" >&2; exit 1; }
 work=$(mktemp -d)
-wine=${WINE64:-/usr/lib/wine/wine64}
-[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 # The prefix's server must have ended before the prefix can go.
 trap 'WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
-x86_64-w64-mingw32-g++ -std=c++20 -O1 -Wall -Wextra -I"$root/engine" -o "$work/backend_smoke.exe" \
+"$arch-w64-mingw32-g++" -std=c++20 -O1 -Wall -Wextra -I"$root/engine" -o "$work/backend_smoke.exe" \
   "$root/tests/windows/backend_smoke.cpp" "$root/engine/platform/win32/jpeg.cpp" \
   "$root/engine/platform/win32/sockets.cpp" "$root/engine/platform/win32/audio.cpp" \
   "$root/engine/platform/win32/video_file.cpp" "$root/engine/platform/win32/outline_font.cpp" \

@@ -18,6 +18,7 @@
 
 typedef void(__stdcall *Proc)(void);
 typedef int(__stdcall *CountSeenProc)(uint32_t, uintptr_t, intptr_t);
+typedef int(__stdcall *InitSeenProc)(void**, void**, int32_t*);
 
 static void(__stdcall *SetEngineInitParametrs)(int32_t, int32_t, int32_t, int32_t, uint8_t, uint8_t, uint8_t, uint8_t);
 static void(__stdcall *PleaseNoLogo)(void);
@@ -126,15 +127,27 @@ int main(int argc, char** argv) {
     BIND(LoadPlugin);
     BIND(GetPluginHandle);
 
-    const char* name = LoadPlugin("message_plugin.dll", NULL);
+    static int param;
+    const char* name = LoadPlugin("message_plugin.dll", &param);
     check(name && strcmp(name, "message_plugin") == 0, "the plug-in loaded");
     HMODULE plugin = (HMODULE)GetPluginHandle("message_plugin");
     FARPROC count = plugin ? GetProcAddress(plugin, "CountSeen") : NULL;
+    FARPROC initSeen = plugin ? GetProcAddress(plugin, "InitSeen") : NULL;
     memcpy(&CountSeen, &count, sizeof count);
-    if (!CountSeen) {
-        printf("FAIL: the plug-in has no CountSeen\n");
+    InitSeenProc InitSeen;
+    memcpy(&InitSeen, &initSeen, sizeof initSeen);
+    if (!CountSeen || !InitSeen) {
+        printf("FAIL: the plug-in has no CountSeen or InitSeen\n");
         return 2;
     }
+    void* seenParam = NULL;
+    void* seenWindow = &param;
+    int32_t seenInterval = 0;
+    check(InitSeen(&seenParam, &seenWindow, &seenInterval) == 1, "the plug-in's Init ran once at LoadPlugin");
+    check(seenParam == &param, "Init was handed the host's Param");
+    check(seenWindow == NULL, "Init was handed no window before start-up");
+    printf("  Init's process interval %d\n", (int)seenInterval);
+    check(seenInterval == 20, "Init was handed the default process interval of 20 ms");
     SetEngineInitParametrs(200, 150, 32, 0, 0, 0, 0, 1);
     PleaseNoLogo();
     RegProcedure(1, onProcess);

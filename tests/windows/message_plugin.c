@@ -1,7 +1,8 @@
 /*
- * A plug-in that records every message its "OnMessage" is handed, for
- * tests/windows/message_host.c: the host asks CountSeen how often a message
- * (with a wParam) arrived.
+ * A plug-in that records what the engine hands it, for
+ * tests/windows/message_host.c: the arguments of its "Init", which InitSeen
+ * gives back, and every message its "OnMessage" is handed; the host asks
+ * CountSeen how often a message (with a wParam) arrived.
  */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -16,6 +17,28 @@ typedef struct {
 
 static Seen g_seen[8192];
 static int g_count;
+
+static int g_inits;
+static void* g_param;
+static void* g_window;
+static int32_t g_interval;
+
+/* On 32-bit Windows a caller of the wrong convention leaves the stack three
+ * arguments off here, which the host's checks after it see. */
+__declspec(dllexport) void __stdcall Init(void* param, void* window, int32_t processInterval) {
+    ++g_inits;
+    g_param = param;
+    g_window = window;
+    g_interval = processInterval;
+}
+
+/* How many times "Init" ran, and its arguments of the last time. */
+__declspec(dllexport) int __stdcall InitSeen(void** param, void** window, int32_t* processInterval) {
+    *param = g_param;
+    *window = g_window;
+    *processInterval = g_interval;
+    return g_inits;
+}
 
 /* The record is the head of the system's MSG: window, message, wParam, lParam. */
 __declspec(dllexport) void __stdcall OnMessage(const MSG* m) {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs the Windows hosts against the x86_64 vornix.dll under wine64. Needs an
-# X display (scripts/with-display.sh) and a WINEPREFIX; makes its fixtures
-# with ImageMagick and the project's package tool.
+# Runs the Windows hosts against a build's vornix.dll under the wine VX_WINE
+# names: wine64 (the default, or VX_WINE64) for the x86_64 build, wine32
+# (/usr/lib/wine/wine) for the i686 one. Needs an X display
+# (scripts/with-display.sh) and a WINEPREFIX; makes its fixtures with
+# ImageMagick and the project's package tool.
 # Usage: tests/windows/run.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
-wine=${VX_WINE64:-/usr/lib/wine/wine64}
+wine=${VX_WINE:-${VX_WINE64:-/usr/lib/wine/wine64}}
 qpk=${VX_QPK:-$root/build/qpk}
 [ -x "$qpk" ] || { echo "run.sh: the package tool $qpk is missing (build the Linux tree first)" >&2; exit 1; }
 
