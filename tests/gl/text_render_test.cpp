@@ -220,6 +220,10 @@ const std::vector<TextCase>& textCases() {
         // Glyphs are only skipped off screen; text starting left of it still shows.
         {"PartlyOffScreen", [] { DrawText2D(0, -15, 0, "AB", kRedColor, 255, 1.0); },
          {{0, 5, kRed}, {1, 15, kRed}, {2, 5, kBlack}}},
+        // The second pen is past 32 bits (clamped width plus X): off every
+        // screen, not wrapped round onto it, though its huge quad would cover it.
+        {"PensPast32BitsDrawNothing", [] { DrawText2D(0, INT32_MAX, 0, "AA", kRedColor, 255, 1e9); },
+         {{0, 0, kBlack}, {128, 128, kBlack}, {255, 255, kBlack}}},
         // Cyrillic codes draw their own glyphs: capital Shcha is empty here.
         {"UpperCodes", [] { DrawText2D(0, 50, 50, "\xD9" "A", kRedColor, 255, 1.0); },
          {{50, 50, kRed}, {59, 61, kRed}}},

@@ -121,7 +121,9 @@ TEST(PluginsHostTest, EntryPointsRunAtTheirFixedPointsAndShutdownFreesInTableOrd
             startHost(vx);
             // Before StartEngine: no window yet, and no log line (start-up begins a new log).
             fact("partial", plugins.LoadPlugin("plugins/partial.so", nullptr));
+            vx.SetGameProcessInterval(35);  // not the default: "Init" gets the current one
             onInit = [] {
+                fact("window", windowText(api->GetWindowHandle()));
                 fact("texture", plugins.LoadTextureFromFile("crate.tga", 0, -1));
                 // plugins\first.dll is on disk as first.so; second.dll is there as named.
                 fact("first", plugins.LoadPlugin("plugins\\first.dll", &recorderHost));
@@ -153,8 +155,9 @@ TEST(PluginsHostTest, EntryPointsRunAtTheirFixedPointsAndShutdownFreesInTableOrd
     const std::vector<std::string> ev = eventLines(run);
     ASSERT_GE(ev.size(), 10u) << run.file(kRecorderEvents);
     // "Init" gets the host's Param, the window once there is one, and the interval.
-    EXPECT_EQ(joined(ev, 0, 3), "host:Init first:Init window=1 interval=20 param=1 "
-                                "second:Init window=1 interval=20 param=1");
+    ASSERT_NE(run["window"], "0");
+    EXPECT_EQ(joined(ev, 0, 3), "host:Init first:Init window=" + run["window"] + " interval=35 param=1 "
+                                "second:Init window=" + run["window"] + " interval=35 param=1");
     // Every process step: the host, then the plug-ins in load order; every
     // frame: DrawPre in load order, the host's draw, DrawPost in load order.
     int processes = 0, frames = 0;
@@ -196,7 +199,8 @@ TEST(PluginsHostTest, LookUpsIgnoreCaseButFreeingNeedsTheExactName) {
         [](Vornix& vx) {
             startHost(vx);
             quitAtDraw = 1;
-            // Before StartEngine "Init" sees no window.
+            // Before StartEngine "Init" sees no window, and the interval set so far.
+            vx.SetGameProcessInterval(7);
             plugins.LoadPlugin("early.so", nullptr);
             onInit = [] {
                 fact("name", plugins.LoadPlugin("plugins\\water.dll", nullptr));
@@ -221,7 +225,7 @@ TEST(PluginsHostTest, LookUpsIgnoreCaseButFreeingNeedsTheExactName) {
             copyPlugin(VX_RECORDER_PLUGIN, dir, "early.so");
         });
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ(eventLines(run).at(0), "early:Init window=0 interval=20 param=0");
+    EXPECT_EQ(eventLines(run).at(0), "early:Init window=0 interval=7 param=0");
     EXPECT_EQ(run["name"], "water");
     EXPECT_EQ(run["handleIsTheLibrary"], "1");
     EXPECT_EQ(run["loadedUpper"], "1");

@@ -1,6 +1,9 @@
 // What a host gives the recorder plug-in as LoadPlugin's Param.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "vornix.h"
 
 struct TRecorderHost {
@@ -21,6 +24,14 @@ struct TRecorderHost {
 };
 
 enum { kFreeFromNothing, kFreeFromCommand, kFreeFromTimer, kFreeFromCallback };
+
+// A window handle as the recorder writes it: 0 for none, else its address.
+inline std::string windowText(const void* window) {
+    if (!window) return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", window);
+    return text;
+}
 
 // The file both the plug-ins and the host append their events to, one line each.
 inline constexpr const char* kRecorderEvents = "plugin_events.txt";

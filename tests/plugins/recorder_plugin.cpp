@@ -82,7 +82,7 @@ void VX_CALL callback() {
 
 VX_PLUGIN_INIT {
     host = static_cast<const TRecorderHost*>(Param);
-    record("Init window=" + std::string(Window ? "1" : "0") + " interval=" + std::to_string(ProcessInterval) +
+    record("Init window=" + windowText(Window) + " interval=" + std::to_string(ProcessInterval) +
            " param=" + (Param ? "1" : "0"));
     if (host && host->RegisterCommandProcedure) {
         host->RegisterCommandProcedure("unplug", command);

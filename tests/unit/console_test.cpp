@@ -211,6 +211,10 @@ TEST_F(ConsoleTest, UpRecallsTheLastLineEvenAnUnknownOne) {
     open();
     press(38);
     EXPECT_EQ(console.input(), "");  // nothing run yet
+    type("half");
+    press(38);
+    EXPECT_EQ(console.input(), "half");  // still nothing to recall: the input stays
+    type("\x08\x08\x08\x08");
     type("warp 9");
     press(13);
     EXPECT_EQ(lastLine(), "Unknown command \"warp 9\"");
@@ -252,6 +256,41 @@ TEST_F(ConsoleTest, KeyDelayWrapsAfterAThousandSteps) {
     steps(1000);
     EXPECT_LE(console.keyDelay(), 1000);
     EXPECT_GE(console.keyDelay(), 14);
+}
+
+// Past 1000 the delay starts again at exactly 14, already past the 10 a
+// held key waits for; creating the console again starts it from 0.
+TEST_F(ConsoleTest, KeyDelayWrapsToFourteenAndCreationResetsIt) {
+    EXPECT_EQ(console.keyDelay(), 0);
+    type("`");
+    std::vector<int32_t> delays;
+    for (int step = 1; step <= 1002; ++step) {
+        steps(1);
+        if (step == 1 || step >= 999) delays.push_back(console.keyDelay());
+    }
+    EXPECT_EQ(delays, (std::vector<int32_t>{1, 999, 1000, 14, 15}));
+    // A key held from here acts at once: 14 is past the delay.
+    console.registerValue("fog", &spare, 1, 0);
+    console.registerValue("fov", &spare, 1, 0);
+    type("fo");
+    key(9, true);
+    keys.takeKeyDown(9);  // held, not newly pressed
+    const size_t lines = console.lines().size();
+    steps(1);
+    EXPECT_EQ(console.lines().size(), lines + 2);
+    key(9, false);
+    steps(30);
+    console.create(0, 1.0, 0);
+    EXPECT_EQ(console.keyDelay(), 0);
+    // Held again right after: not until the delay passes 10.
+    key(9, true);
+    keys.takeKeyDown(9);
+    const size_t before = console.lines().size();
+    steps(10);
+    EXPECT_EQ(console.lines().size(), before);
+    steps(1);
+    EXPECT_EQ(console.lines().size(), before + 2);
+    key(9, false);
 }
 
 TEST_F(ConsoleTest, ShutdownEmptiesLinesAndCommandsOnly) {
@@ -329,6 +368,20 @@ TEST_F(ConsoleTest, AFontMeasuringZeroDrawsOnlyBackgroundAndEdge) {
     ASSERT_EQ(canvas.calls.size(), 2u);
     EXPECT_EQ(canvas.calls[0].what, "background");
     EXPECT_EQ(canvas.calls[1].what, "edge");
+}
+
+// The smallest height a font can measure still draws the text: the input
+// line, and 305 / 1 = 305 lines fit, so every line shows, each one pixel
+// above the next.
+TEST_F(ConsoleTest, AFontMeasuringOnePixelDrawsEveryLine) {
+    console.addLine("two");
+    open();
+    RecordingCanvas canvas(1);
+    console.draw(canvas, 800);
+    ASSERT_EQ(canvas.calls.size(), 5u);
+    EXPECT_EQ(canvas.calls[2], (Call{"text", 2, 305 - 1 - 4, 0, ">_"}));
+    EXPECT_EQ(canvas.calls[3], (Call{"text", 2, 305 - 1 - 6 - 1, 0, "two"}));
+    EXPECT_EQ(canvas.calls[4], (Call{"text", 2, 305 - 1 - 6 - 2, 0, "Vornix Version 1.1 RC2"}));
 }
 
 TEST(ConsoleTextTest, PrefixMatchingAndNumbers) {

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/context.h"
 #include "resources/font_file.h"
 #include "resources/fonts.h"
 #include "test_support/font_fixtures.h"
 #include "util/little_endian.h"
+#include "vornix.h"
 
 namespace {
 
@@ -75,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NegativeWidth", [](std::string& b) { putLE32(b, 4, -32); }, FontFileStatus::BadSize},
         BadFile{"NegativeHeight", [](std::string& b) { putLE32(b, 8, -1); }, FontFileStatus::BadSize},
         BadFile{"ZeroWidth", [](std::string& b) { putLE32(b, 4, 0); }, FontFileStatus::BadSize},
+        // The whole header and nothing after it: complete as far as it goes, its size is what is wrong.
+        BadFile{"HeaderAloneWithZeroWidth", [](std::string& b) { b.resize(3596); putLE32(b, 4, 0); },
+                FontFileStatus::BadSize},
         BadFile{"WiderThanATexture", [](std::string& b) { putLE32(b, 4, 65536); putLE32(b, 8, 1); },
                 FontFileStatus::BadSize},
         BadFile{"GlyphLeftOfTheAtlas", [](std::string& b) { putLE32(b, glyphOffset('A'), -1); },
@@ -191,6 +196,19 @@ TEST(FontsTableTest, IndexesAreAppendedAndLookupsStayInside) {
     EXPECT_EQ(table.find(-1), nullptr);
     EXPECT_EQ(table.find(2), nullptr);
     EXPECT_EQ(table.loaded(std::numeric_limits<int32_t>::min()), nullptr);
+}
+
+// Before start-up there is no rendering context to make a texture in: the
+// load refuses with -1 and appends no entry that could alias a later font.
+TEST(FontsTableTest, WithoutAContextTheExportsLoadNothing) {
+    ASSERT_FALSE(vx::engine().run.glReady);
+    const size_t entries = vx::engine().fonts.size();
+    EXPECT_EQ(LoadFontFromFile("missing.fnt"), -1);
+    EXPECT_EQ(vx::engine().fonts.size(), entries);
+    FreeFont(0);
+    DrawText2D(0, 0, 0, "AB", 0xFFFFFF, 255, 1.0);
+    EXPECT_EQ(GetTextWidth(0, "AB", 1.0), 0);
+    EXPECT_EQ(GetTextHeight(0, "AB", 1.0), 0);
 }
 
 }  // namespace

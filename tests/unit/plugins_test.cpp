@@ -14,7 +14,7 @@
 namespace {
 
 std::vector<std::string> events;  // what plug-ins and the fake system saw, in order
-std::function<void()> aProcessAction, aFreeAction, aInitAction;
+std::function<void()> aProcessAction, aFreeAction, aInitAction, aMessageAction;
 void* aInitParam = nullptr;
 void* aInitWindow = nullptr;
 int32_t aInitInterval = -1;
@@ -41,6 +41,7 @@ void VX_CALL aOnMessage(const TVxMessage* m) {
     events.push_back("A:OnMessage");
     aLastMessage = m->Message;
     const_cast<TVxMessage*>(m)->Message = 0xDEAD;  // a plug-in that scribbles on the record
+    if (aMessageAction) aMessageAction();
 }
 // B has no "Init", "Free" or "DrawPre".
 void VX_CALL bProcess() { events.push_back("B:Process"); }
@@ -131,7 +132,7 @@ class PluginTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         events.clear();
-        aProcessAction = aFreeAction = aInitAction = nullptr;
+        aProcessAction = aFreeAction = aInitAction = aMessageAction = nullptr;
         aInitParam = aInitWindow = nullptr;
         aInitInterval = -1;
     }
@@ -296,6 +297,22 @@ TEST_F(PluginTableTest, APluginLoadedDuringAPassJoinsTheNextOne) {
     events.clear();
     table.process();
     EXPECT_EQ(events, (std::vector<std::string>{"A:Process", "B:Process"}));
+}
+
+// The same for a message: one loaded from "OnMessage" sees the next message,
+// not the one that loaded it.
+TEST_F(PluginTableTest, APluginLoadedFromOnMessageSeesTheNextMessage) {
+    ASSERT_EQ(loadAndInit("a.dll"), "a");
+    aMessageAction = [this] {
+        aMessageAction = nullptr;
+        loadAndInit("b.dll");
+    };
+    events.clear();
+    table.onMessage(TVxMessage{nullptr, 0x100, 0, 0});
+    EXPECT_EQ(events, (std::vector<std::string>{"A:OnMessage", "load /disk/b.dll"}));
+    events.clear();
+    table.onMessage(TVxMessage{nullptr, 0x101, 0, 0});
+    EXPECT_EQ(events, (std::vector<std::string>{"A:OnMessage", "B:OnMessage 257"}));
 }
 
 TEST_F(PluginTableTest, AShutdownFromInsideAPluginEndsThePassAndUnloadsAfterIt) {
