@@ -7,8 +7,9 @@
 #
 # prints only each benchmark's ratio lines ("... (target ...)"), each after
 # the program's name; a program that fails or prints no ratio says so on
-# standard error. PROGRAM (default build/bench/bench_*) runs only those;
-# --no-build skips the bootstrap and the build.
+# standard error. PROGRAM (default build/bench/bench_* and
+# bench/freescene_instructions.sh, which counts instructions with callgrind)
+# runs only those; --no-build skips the bootstrap and the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=1
@@ -22,7 +23,7 @@ if [ "$build" = 1 ]; then
   cmake --build build -j"$(nproc)" >/dev/null
 fi
 programs=("$@")
-[ ${#programs[@]} -gt 0 ] || programs=(build/bench/bench_*)
+[ ${#programs[@]} -gt 0 ] || programs=(build/bench/bench_* bench/freescene_instructions.sh)
 export VORNIX_MESSAGEBOX=log ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
