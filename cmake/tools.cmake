@@ -4,8 +4,14 @@
 add_compile_definitions(VX_PROJECT_VERSION="${PROJECT_VERSION}")
 
 # A manual page per tool, made from its --help and --version by help2man at
-# build time: build/man/TOOL.1.
+# build time: build/man/TOOL.1. A Windows build cannot run its tools to ask
+# them, and takes the pages from the Linux tree.
 include(GNUInstallDirs)
+if(WIN32)
+  function(vx_tool_manual tool description)
+  endfunction()
+  return()
+endif()
 find_program(VX_HELP2MAN help2man)
 if(NOT VX_HELP2MAN)
   message(WARNING "help2man not found (scripts/bootstrap.sh installs it): the tools get no manual pages")

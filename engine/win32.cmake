@@ -30,3 +30,10 @@ target_link_options(vornix PRIVATE -static-libgcc -static-libstdc++ -Wl,--kill-a
   -Wl,--no-undefined)
 target_link_libraries(vornix PRIVATE vxplatform ${VX_ZLIB_STATIC}
   opengl32 glu32 gdi32 user32 kernel32 winmm ws2_32 iphlpapi ole32 uuid vfw32)
+
+# The data tools (qpk, obj2kmd) link the engine statically, as on Linux.
+add_library(vxengine STATIC ${VX_ENGINE_SOURCES})
+target_include_directories(vxengine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(vxengine PUBLIC VX_BUILDING_ENGINE)
+target_link_libraries(vxengine PUBLIC vxplatform ${VX_ZLIB_STATIC}
+  opengl32 glu32 gdi32 user32 kernel32 winmm ws2_32 iphlpapi ole32 uuid vfw32)

@@ -116,4 +116,5 @@ bash scripts/with-display.sh bash tests/windows/backend_smoke.sh
 # needs a machine that runs 32-bit code.)
 bash scripts/with-display.sh bash tests/windows/pascal_host.sh "$prefix-x86_64" "$pascal_unit"
 bash scripts/windows-korvala.sh "$prefix"  # Korvala's Windows view: its imports and its runs under wine64
+bash scripts/windows-zip.sh "$prefix"  # vornix-windows-VERSION.zip from the i686 build, unpacked and run under wine
 echo "windows: all passed"
