@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Korvala for Windows, after scripts/windows.sh has built both architectures:
-# korvala.exe of each imports only the system's DLLs, and the x86_64 one runs
-# under wine64 on Xvfb (tests/launcher/win32/run.sh).
+# korvala.exe of each imports only the system's DLLs; the x86_64 one runs
+# under wine64 on Xvfb (tests/launcher/win32/run.sh), and so does the
+# product i686 one under wine32 where the machine runs 32-bit code.
 # Usage: scripts/windows-korvala.sh [build-dir-prefix]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,3 +27,11 @@ if [ ! -x "$sample" ]; then
   cmake --build build -j"$(nproc)" --target korvala_sample >/dev/null
 fi
 bash scripts/with-display.sh bash tests/launcher/win32/run.sh "$prefix-x86_64/korvala.exe" "$sample"
+# The same probe as scripts/windows.sh: the 32-bit loader fails with "Exec
+# format error" where 32-bit code cannot run.
+wine32=${VX_WINE32:-/usr/lib/wine/wine}
+if [ -x "$wine32" ] && "$wine32" --version >/dev/null 2>&1; then
+  VX_WINE64=$wine32 bash scripts/with-display.sh bash tests/launcher/win32/run.sh "$prefix-i686/korvala.exe" "$sample"
+else
+  echo "windows-korvala: 32-bit code does not run here: only the x86_64 korvala.exe runs under wine"
+fi

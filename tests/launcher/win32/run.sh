@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# korvala.exe (x86_64) under wine64 on an X display, over fresh sample
+# korvala.exe (x86_64 under wine64, or i686 under the 32-bit wine) on an X display, over fresh sample
 # folders in a private wine prefix: the self-test, which drives the window's
 # own controls by their messages and sees the version check through WinINet
 # reach a file server on 127.0.0.1; then one run in wine's virtual desktop with
@@ -10,7 +10,7 @@
 set -euo pipefail
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 sample=$2
-wine=${VX_WINE64:-/usr/lib/wine/wine64}
+wine=${VX_WINE64:-/usr/lib/wine/wine64}  # the 32-bit loader for an i686 korvala.exe
 work=$(mktemp -d /tmp/korvala-wine.XXXXXX)
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" VORNIX_MESSAGEBOX=log
