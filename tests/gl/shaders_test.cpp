@@ -87,6 +87,11 @@ TEST_F(ShadersTest, BrokenProgramIsReportedWithTheDriversTextAndStillRegistered)
     ASSERT_TRUE(std::regex_match(shown, m, box)) << shown;
     const std::string text = shown.substr(std::string("[Shader Unit] ").size(), shown.size() - 15);
     EXPECT_EQ(dir.log(), text + "\r\n");
+    // The position is the driver's own, read back here (it holds until the next program string).
+    GLint position = -7;
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
+    EXPECT_NE(position, 0) << "the fixture's fault must lie past the start to show a missing read";
+    EXPECT_NE(shown.find(" (pos " + std::to_string(position) + ")\n"), std::string::npos) << shown;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the reported fault stays in OpenGL's error state";
 }
 
@@ -149,6 +154,24 @@ TEST_F(ShadersTest, FreeDeletesTheProgramAndShutdownCountsTheRest) {
     EXPECT_EQ(dir.log(), "3 Shaders has been freed.\r\n");
     vx::freeAllShaders();
     EXPECT_EQ(dir.log(), "3 Shaders has been freed.\r\n") << "no tally for an empty table";
+}
+
+TEST_F(ShadersTest, WithoutAContextTheCallsDoNothingAndALoadReturnsZero) {
+    const int32_t shader = LoadShader(VX_VERTEX_PROGRAM, kPassVertex);
+    const GLuint program = vx::engine().effects.shaders.find(shader)->program;
+    SetShader(VX_SHADER_OFF_BOTH);
+    vx::engine().run.glReady = false;
+    const int32_t refused = LoadShader(VX_VERTEX_PROGRAM, kPassVertex);
+    SetShader(shader);
+    GiveShaderParams(shader, 5, 1, 2, 3, 4);
+    FreeShader(shader);
+    vx::engine().run.glReady = true;
+    EXPECT_EQ(refused, 0);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_PROGRAM_ARB));
+    EXPECT_EQ(localParameter(GL_VERTEX_PROGRAM_ARB, 5), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(glIsProgramARB(program));
+    EXPECT_NE(vx::engine().effects.shaders.find(shader), nullptr);
+    EXPECT_EQ(LoadShader(VX_VERTEX_PROGRAM, kPassVertex), shader + 1) << "a refused load takes no handle";
 }
 
 }  // namespace

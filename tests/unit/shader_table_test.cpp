@@ -27,11 +27,13 @@ TEST(ShaderTable, HandlesCountUpAndAreNeverReused) {
     const std::vector<vx::TShaderInfo> all = t.takeAll();
     EXPECT_EQ(all.size(), 3u);
     EXPECT_TRUE(t.records().empty());
+    EXPECT_FALSE(t.remove(4)) << "an emptied table holds nothing";
     EXPECT_EQ(t.add(0x8620), 5);
 }
 
 TEST(ShaderTable, LookupMatchesTheSignedHandleOnly) {
     vx::ShaderTable t;
+    EXPECT_FALSE(t.remove(1)) << "a new table holds nothing";
     t.add(0x8620);
     t.find(1)->program = 77;
     EXPECT_EQ(t.find(1)->program, 77u);
