@@ -133,7 +133,7 @@ TEST(Obj2Kmd, TextureNamesAreKeptWholeAndTheirFormatChecked) {
         {"map_Kd -clamp on .\\SpiderTex.JPG", 0, "SpiderTex.JPG", false},
         {"map_bump -bm 1 brick n.bmp", 1, "brick n.bmp", false},
         {"bump -imfchan l relief.O3TC", 1, "relief.O3TC", false},
-        {"map_Ks -t 0.1 spec map.tga", 2, "spec map.tga", false},
+        {"map_Ks -t 0.1 shine map.tga", 2, "shine map.tga", false},
         {"map_Kd wall.png", 0, "wall.png", true},
         {"map_Kd wall.jpeg", 0, "wall.jpeg", true},
     };
