@@ -3,8 +3,8 @@
 # checks it statically: it exports exactly the names of the public header,
 # undecorated, and imports only the system's DLLs. Then builds the 64-bit DLL;
 # each build has its test hosts. On Xvfb the i686 ones run under wine32 and
-# the x86_64 ones under wine64, each in a fresh prefix (the Pascal host among
-# the x86_64 ones); a machine that cannot execute 32-bit code runs the x86_64
+# the x86_64 ones under wine64, each in a fresh prefix (Pascal hosts among
+# both); a machine that cannot execute 32-bit code runs the x86_64
 # ones only.
 # Usage: scripts/windows.sh [build-dir-prefix]
 set -euo pipefail
@@ -77,8 +77,9 @@ if [ -z "${VX_QPK:-}" ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
   cmake --build build -j"$jobs" --target qpk >/dev/null
 fi
-# The Pascal host builds on the unit the Linux tree generates.
+# The Pascal hosts build on the unit the Linux tree generates from its API list.
 pascal_unit=${VX_PASCAL_UNIT:-build/pascal/vornix.pas}
+api_json=${VX_API_JSON:-build/vornix_api.json}
 if [ -z "${VX_PASCAL_UNIT:-}" ]; then
   [ -f build/CMakeCache.txt ] ||
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
@@ -99,6 +100,9 @@ if probe=$("$wine32" --version 2>&1); then
   start=$SECONDS
   WINEPREFIX=$prefix32 VX_WINE=$wine32 bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-i686"
   WINE32=$wine32 bash scripts/with-display.sh bash tests/windows/backend_smoke.sh i686
+  # The simulator's own case: a Pascal host built for i386-win32 on the product DLL.
+  WINEPREFIX=$prefix32 VX_WINE32=$wine32 bash scripts/with-display.sh \
+    bash tests/windows/pascal_host.sh win32 "$prefix-i686" "$pascal_unit" "$api_json"
   echo "windows: i686 under wine32 passed in $((SECONDS - start)) s"
 elif [[ $probe == *"Exec format error"* ]]; then
   echo "windows: this machine cannot execute 32-bit code: only the x86_64 builds run under wine"
@@ -111,10 +115,8 @@ echo "== x86_64 under wine64"
 bash scripts/with-display.sh bash tests/windows/run.sh "$prefix-x86_64"
 # The backend's sound, sockets, video files, JPEG and outline fonts on their own.
 bash scripts/with-display.sh bash tests/windows/backend_smoke.sh
-# The Pascal host, cross-compiled for win64, against the x86_64 DLL. (The
-# simulator's own case, i386-win32 against the product DLL under wine32,
-# needs a machine that runs 32-bit code.)
-bash scripts/with-display.sh bash tests/windows/pascal_host.sh "$prefix-x86_64" "$pascal_unit"
+# The Pascal hosts, cross-compiled for win64, against the x86_64 DLL.
+bash scripts/with-display.sh bash tests/windows/pascal_host.sh win64 "$prefix-x86_64" "$pascal_unit" "$api_json"
 bash scripts/windows-korvala.sh "$prefix"  # Korvala's Windows view: its imports and its runs under wine64
 bash scripts/windows-zip.sh "$prefix"  # vornix-windows-VERSION.zip from the i686 build, unpacked and run under wine
 echo "windows: all passed"

@@ -12,20 +12,17 @@ import ctypes
 import ctypes.util
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import layout_probe  # noqa: E402
+
 API_PATH, UNIT, INCLUDE_DIR, CC, FPC, LIBRARY = sys.argv[1:7]
-RESERVED_SUFFIX = "_"
-
-
-def pascal_field(name, source):
-    """The field's name in the unit (reserved words carry a suffix)."""
-    return name if re.search(rf"^\s+{name}:", source, re.M) else name + RESERVED_SUFFIX
 
 
 class PascalUnitTest(unittest.TestCase):
@@ -54,30 +51,12 @@ class PascalUnitTest(unittest.TestCase):
         return os.path.join(d, name)
 
     def test_records_match_the_c_compiler(self):
-        body = []
-        for r in self.api["records"]:
-            n = r["name"]
-            body.append(f"  WriteLn('{n} ', SizeOf({n}));")
-            for f in r["fields"]:
-                pf = pascal_field(f["name"], self.unit)
-                body.append(f"  WriteLn('{n}.{f['name']} ', PtrUInt(@P{n[1:]}(nil)^.{pf}));")
-        pointers = "\n".join(f"  P{r['name'][1:]} = ^{r['name']};" for r in self.api["records"]
-                             if f"  P{r['name'][1:]} = ^" not in self.unit)
-        source = ("program layout;\n{$mode objfpc}\nuses vornix;\n" + (f"type\n{pointers}\n" if pointers else "") +
-                  "begin\n" + "\n".join(body) + "\nend.\n")
-        exe = self.build("layout", source, "VORNIX_MANUAL_LOAD")
-        out = subprocess.run([exe], capture_output=True, text=True, check=True).stdout.split("\n")
-        layout = dict(line.split(" ") for line in out if line)
-        lines = ["#include <stddef.h>", "#include \"vornix.h\""]
-        for r in self.api["records"]:
-            lines.append(f"_Static_assert(sizeof({r['name']}) == {layout[r['name']]}, \"size of {r['name']}\");")
-            for f in r["fields"]:
-                key = f"{r['name']}.{f['name']}"
-                lines.append(f"_Static_assert(offsetof({r['name']}, {f['name']}) == {layout[key]}, "
-                             f"\"offset of {key}\");")
+        exe = self.build("layout", layout_probe.probe_program(self.api, self.unit), "VORNIX_MANUAL_LOAD")
+        out = subprocess.run([exe], capture_output=True, text=True, check=True).stdout
+        layout = layout_probe.parse_output(out)
         src = os.path.join(self.work, "layout.c")
         with open(src, "w") as f:
-            f.write("\n".join(lines) + "\n")
+            f.write(layout_probe.c_assertions(self.api, layout))
         r = subprocess.run([CC, "-std=c11", "-fsyntax-only", "-I", INCLUDE_DIR, src], capture_output=True, text=True)
         self.assertEqual(r.returncode, 0, r.stderr)
         # The sizes the engine pins with its own static assertions.
