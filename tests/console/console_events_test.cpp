@@ -56,6 +56,18 @@ void typeText(const std::string& text) {
 const vx::Console& console() { return vx::engine().console; }
 std::string lastLine() { return console().lines().empty() ? "" : console().lines().back(); }
 
+// The scripts count process steps, but a key pressed during one step is seen
+// only when the loop next takes messages, after the steps it was behind on.
+// Steps of 40 ms keep a loaded machine from running several in a row, so a
+// key held for N steps is seen held for N.
+void prepareEngine(TVxProc process) {
+    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
+    PleaseNoLogo();
+    SetGameProcessInterval(40);
+    RegProcedure(VX_CALLBACK_PROCESS, process);
+    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+}
+
 // Holds a key from step `from` to step `to`.
 void hold(int from, int to, KeySym sym) {
     script[from] = [sym] { fakeKey(sym, true); };
@@ -129,10 +141,7 @@ TEST(ConsoleEventsTest, KeysAndCharactersFromTheWindowSystemDriveTheConsole) {
         QuitEngine();
     };
 
-    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
-    PleaseNoLogo();
-    RegProcedure(VX_CALLBACK_PROCESS, processStep);
-    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    prepareEngine(processStep);
     ASSERT_NE(StartEngine(), 0);
 
     EXPECT_EQ(seen["openAfterSecondKey"], "10");
@@ -181,10 +190,7 @@ TEST(ConsoleEventsTest, QuickTapsOfEnterLoseNoCommand) {
         for (const std::string& l : console().lines()) lines += l + "|";
         QuitEngine();
     };
-    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
-    PleaseNoLogo();
-    RegProcedure(VX_CALLBACK_PROCESS, processStep);
-    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    prepareEngine(processStep);
     ASSERT_NE(StartEngine(), 0);
     EXPECT_EQ(hornCalls, 10);
     EXPECT_EQ(lines, "Vornix Version 1.1 RC2|");  // no "Unknown command" of lines run together
@@ -214,9 +220,7 @@ TEST(ConsoleEventsTest, ACommandsExceptionReachesTheHostThatCalledProcessConsole
     script[19] = [] { typeText("horn"); };
     hold(40, 42, XK_Return);  // Enter again: nothing left to run
     script[50] = [] { QuitEngine(); };
-    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
-    PleaseNoLogo();
-    RegProcedure(VX_CALLBACK_PROCESS, [] {
+    prepareEngine([] {
         auto it = script.find(++step);
         if (it != script.end()) it->second();
         try {
@@ -225,7 +229,6 @@ TEST(ConsoleEventsTest, ACommandsExceptionReachesTheHostThatCalledProcessConsole
             caught.push_back(e.what());
         }
     });
-    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
     ASSERT_NE(StartEngine(), 0);
     EXPECT_EQ(caught, std::vector<std::string>{"horn jammed"});
     EXPECT_EQ(jams, 1);
@@ -255,10 +258,7 @@ TEST(ConsoleEventsTest, TheConsoleKeyIsSmallIoInTheActiveCodePage) {
         seen["input"] = console().input();
         QuitEngine();
     };
-    SetEngineInitParametrs(800, 600, 32, 60, false, false, false, true);
-    PleaseNoLogo();
-    RegProcedure(VX_CALLBACK_PROCESS, processStep);
-    RegProcedure(VX_CALLBACK_DRAW, drawFrame);
+    prepareEngine(processStep);
     const int32_t started = StartEngine();
     unsetenv("VORNIX_CODEPAGE");
     ASSERT_NE(started, 0);
