@@ -9,12 +9,7 @@
  * Usage (in a working directory that holds message_plugin.dll):
  *   message_host.exe PATH\vornix.dll
  */
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
-#include <stdint.h>
-#include <stdio.h>
-#include <string.h>
+#include "test_host.h"
 
 typedef void(__stdcall *Proc)(void);
 typedef int(__stdcall *CountSeenProc)(uint32_t, uintptr_t, intptr_t);
@@ -30,17 +25,10 @@ static uint8_t(__stdcall *IsKeyPressed)(int32_t);
 static const char*(__stdcall *LoadPlugin)(const char*, void*);
 static void*(__stdcall *GetPluginHandle)(const char*);
 
-static int g_failures;
 static int g_processes;
 static CountSeenProc CountSeen;
 
 enum { kPosted = WM_USER + 8, kSent = WM_USER + 7 };
-
-static void check(int ok, const char* what) {
-    printf("%s: %s\n", ok ? "ok" : "FAIL", what);
-    fflush(stdout);
-    if (!ok) ++g_failures;
-}
 
 static void __stdcall onProcess(void) {
     HWND window = (HWND)GetWindowHandle();
@@ -87,36 +75,14 @@ static void __stdcall onProcess(void) {
     }
 }
 
-#define BIND(name)                                                  \
-    do {                                                            \
-        FARPROC proc_ = GetProcAddress(lib, #name);                 \
-        memcpy(&name, &proc_, sizeof proc_);                        \
-        if (!name) {                                                \
-            printf("FAIL: vornix.dll does not export %s\n", #name); \
-            return 2;                                               \
-        }                                                           \
-    } while (0)
-
-static DWORD WINAPI watchdog(LPVOID arg) {
-    (void)arg;
-    Sleep(120000);
-    printf("FAIL: the session did not end within its time\n");
-    fflush(stdout);
-    ExitProcess(3);
-    return 0;
-}
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: message_host DLL\n");
         return 2;
     }
-    CreateThread(NULL, 0, watchdog, NULL, 0, NULL);
-    HMODULE lib = LoadLibraryA(argv[1]);
-    if (!lib) {
-        printf("FAIL: LoadLibraryA(%s) failed with error %lu\n", argv[1], (unsigned long)GetLastError());
-        return 2;
-    }
+    startWatchdog(120000);
+    HMODULE lib = loadEngine(argv[1]);
+    if (!lib) return 2;
     BIND(SetEngineInitParametrs);
     BIND(PleaseNoLogo);
     BIND(RegProcedure);
@@ -153,6 +119,5 @@ int main(int argc, char** argv) {
     RegProcedure(1, onProcess);
     StartEngine();
     check(g_processes >= 8, "the session ran its steps");
-    printf("%s: %d failure(s)\n", g_failures ? "FAIL" : "PASS", g_failures);
-    return g_failures ? 1 : 0;
+    return summary();
 }

@@ -8,13 +8,8 @@
  * the host's window. Exit status 0 when every check held.
  * Usage: panel_host.exe PATH\vornix.dll
  */
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "test_host.h"
 #include <GL/gl.h>
-
-#include <stdint.h>
-#include <stdio.h>
-#include <string.h>
 
 typedef void(__stdcall *Proc)(void);
 
@@ -28,14 +23,8 @@ static void(__stdcall *QuitEngine)(void);
 
 enum { kWidth = 200, kHeight = 150, kHostMessage = WM_APP + 7 };
 
-static int g_failures;
 static int g_processes, g_draws, g_quits, g_hostMessages;
 static unsigned char g_pixel[4];
-
-static void check(int ok, const char* what) {
-    printf("%s: %s\n", ok ? "ok" : "FAIL", what);
-    if (!ok) ++g_failures;
-}
 
 static void __stdcall onProcess(void) { ++g_processes; }
 static void __stdcall onQuit(void) { ++g_quits; }
@@ -54,28 +43,10 @@ static LRESULT CALLBACK hostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-static DWORD WINAPI watchdog(LPVOID arg) {
-    Sleep(60000);
-    printf("FAIL: the panel session did not end within its time\n");
-    fflush(stdout);
-    ExitProcess(3);
-    return 0;
-}
-
-#define BIND(name)                                                  \
-    do {                                                            \
-        FARPROC proc_ = GetProcAddress(lib, #name);                 \
-        memcpy(&name, &proc_, sizeof proc_);                        \
-        if (!name) {                                                \
-            printf("FAIL: vornix.dll does not export %s\n", #name); \
-            return 2;                                               \
-        }                                                           \
-    } while (0)
-
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    CreateThread(NULL, 0, watchdog, NULL, 0, NULL);
-    HMODULE lib = LoadLibraryA(argv[1]);
+    startWatchdog(60000);
+    HMODULE lib = loadEngine(argv[1]);
     if (!lib) return 2;
     BIND(SetEngineInitParametrs);
     BIND(PleaseNoLogo);
@@ -128,6 +99,5 @@ int main(int argc, char** argv) {
     check(IsWindow(panel), "the host's window outlives the engine");
     DestroyWindow(panel);
     FreeLibrary(lib);
-    printf("%s: %d failure(s)\n", g_failures ? "FAIL" : "PASS", g_failures);
-    return g_failures ? 1 : 0;
+    return summary();
 }

@@ -14,14 +14,10 @@
  * expects start-up to fail on the GLU library VORNIX_GLU_LIBRARY names (which
  * does not exist): StartEngine gives 0, no callback runs, the log says why.
  */
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "test_host.h"
 #include <GL/gl.h>
 
-#include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 typedef void(__stdcall *Proc)(void);
 
@@ -55,7 +51,6 @@ enum { kWidth = 320, kHeight = 240, kKey = 'K' };
 
 static const char* g_package;
 static const char* g_entry;
-static int g_failures;
 
 static struct {
     int inits, processes, draws, quits, timerCalls;
@@ -68,11 +63,6 @@ static struct {
     int screenshot;
     int timedOut;
 } g;
-
-static void check(int ok, const char* what) {
-    printf("%s: %s\n", ok ? "ok" : "FAIL", what);
-    if (!ok) ++g_failures;
-}
 
 static int closeTo(int a, int b) { return abs(a - b) <= 8; }
 
@@ -173,25 +163,6 @@ static void checkScreenshot(const char* name) {
     free(bmp);
 }
 
-#define BIND(name)                                                                  \
-    do {                                                                            \
-        FARPROC proc_ = GetProcAddress(lib, #name);                                 \
-        memcpy(&name, &proc_, sizeof proc_);                                       \
-        if (!name) {                                                                \
-            printf("FAIL: vornix.dll does not export %s\n", #name);                 \
-            return 2;                                                               \
-        }                                                                           \
-    } while (0)
-
-/* A stray modal box would wait forever under Xvfb: end the run instead. */
-static DWORD WINAPI watchdog(LPVOID arg) {
-    Sleep((DWORD)(uintptr_t)arg);
-    printf("FAIL: the session did not end within its time\n");
-    fflush(stdout);
-    ExitProcess(3);
-    return 0;
-}
-
 static int missingGlu(HMODULE lib) {
     BIND(SetEngineInitParametrs);
     BIND(RegProcedure);
@@ -206,13 +177,12 @@ static int missingGlu(HMODULE lib) {
     check(log != NULL && strstr(log, "Unable to load the library \"glu-not-here.dll\"!") != NULL,
           "the log names the library that failed");
     free(log);
-    printf("%s: %d failure(s)\n", g_failures ? "FAIL" : "PASS", g_failures);
-    return g_failures ? 1 : 0;
+    return summary();
 }
 
 int main(int argc, char** argv) {
     if (argc == 3 && strcmp(argv[2], "--missing-glu") == 0) {
-        HMODULE lib = LoadLibraryA(argv[1]);
+        HMODULE lib = loadEngine(argv[1]);
         if (!lib) return 2;
         return missingGlu(lib);
     }
@@ -223,13 +193,10 @@ int main(int argc, char** argv) {
     g_package = argv[2];
     g_entry = argv[3];
     g.screenshot = -1;
-    CreateThread(NULL, 0, watchdog, (LPVOID)(uintptr_t)120000, 0, NULL);
+    startWatchdog(120000);
 
-    HMODULE lib = LoadLibraryA(argv[1]);
-    if (!lib) {
-        printf("FAIL: LoadLibraryA(%s) failed with error %lu\n", argv[1], (unsigned long)GetLastError());
-        return 2;
-    }
+    HMODULE lib = loadEngine(argv[1]);
+    if (!lib) return 2;
     BIND(SetEngineInitParametrs);
     BIND(SetEngineInifileName);
     BIND(ApplicationName);
@@ -313,6 +280,5 @@ int main(int argc, char** argv) {
     free(ini);
 
     FreeLibrary(lib);
-    printf("%s: %d failure(s)\n", g_failures ? "FAIL" : "PASS", g_failures);
-    return g_failures ? 1 : 0;
+    return summary();
 }

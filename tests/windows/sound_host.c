@@ -13,13 +13,9 @@
  *   bare          sound without StartEngine (no shutdown); main returns
  *   bare-free     the same, then FreeLibrary
  */
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "test_host.h"
 
-#include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 typedef void(__stdcall *Proc)(void);
 
@@ -33,15 +29,8 @@ static int32_t(__stdcall *LoadSample)(const char*, uint8_t, const char*);
 static void(__stdcall *PlaySample)(int32_t);
 
 static const char* g_wav;
-static int g_failures;
 static int g_processes;
 static int32_t g_sample = -1;
-
-static void check(int ok, const char* what) {
-    printf("%s: %s\n", ok ? "ok" : "FAIL", what);
-    fflush(stdout);
-    if (!ok) ++g_failures;
-}
 
 static void playTheSample(void) {
     DirectSoundInit();
@@ -66,16 +55,6 @@ static char* readLog(void) {
     return text;
 }
 
-#define BIND(name)                                                  \
-    do {                                                            \
-        FARPROC proc_ = GetProcAddress(lib, #name);                 \
-        memcpy(&name, &proc_, sizeof proc_);                        \
-        if (!name) {                                                \
-            printf("FAIL: vornix.dll does not export %s\n", #name); \
-            return 2;                                               \
-        }                                                           \
-    } while (0)
-
 int main(int argc, char** argv) {
     if (argc != 4) {
         fprintf(stderr, "usage: sound_host DLL WAV session|session-free|bare|bare-free\n");
@@ -86,11 +65,8 @@ int main(int argc, char** argv) {
     const int session = strncmp(mode, "session", 7) == 0;
     const int freeLibrary = strstr(mode, "-free") != NULL;
 
-    HMODULE lib = LoadLibraryA(argv[1]);
-    if (!lib) {
-        printf("FAIL: LoadLibraryA(%s) failed with error %lu\n", argv[1], (unsigned long)GetLastError());
-        return 2;
-    }
+    HMODULE lib = loadEngine(argv[1]);
+    if (!lib) return 2;
     BIND(SetEngineInitParametrs);
     BIND(PleaseNoLogo);
     BIND(RegProcedure);
