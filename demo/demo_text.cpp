@@ -27,7 +27,9 @@ namespace {
     X(void, RegisterCommandValue, const char*, int32_t*, int32_t, int32_t) \
     X(const char*, GetLastComParam)                                       \
     X(void, ProcessConsole)                                               \
-    X(void, DrawConsole)
+    X(void, DrawConsole)                                                  \
+    X(void, AddToLogFile, const char*, const char*, vx_bool, vx_bool,     \
+      vx_bool)
 
 struct Api {
 #define DEMO_TEXT_POINTER(ret, name, ...) ret(VX_CALL* name)(__VA_ARGS__) = nullptr;
@@ -42,7 +44,9 @@ std::string saying = "Hello, Vornix!";
 
 void VX_CALL say() {
     saying = api.GetLastComParam();
-    api.AddStringToConsole(("The banner now says \"" + saying + "\"").c_str());
+    const std::string line = "The banner now says \"" + saying + "\"";
+    api.AddStringToConsole(line.c_str());
+    api.AddToLogFile("Vornix_Log.txt", ("Demo: " + line).c_str(), false, false, false);
 }
 
 void VX_CALL help() {

@@ -98,11 +98,14 @@ void VX_CALL onInit() {
     demo_sound::init(dataDir);  // starts the music
 }
 
+void logLine(const std::string& line) { vx.AddToLogFile("Vornix_Log.txt", line.c_str(), false, false, false); }
+
 void soundHorn() {
     if (demo.horn < 0) return;
     // The horn sounds from the crate on the right of the yard.
     vx.SetSample3DPosition(demo.horn, 4.0, 0.0, 0.0);
     vx.PlaySample(demo.horn);
+    logLine("Demo: the horn sounds");
 }
 
 // The media part's plug-in joins the frame only while the part is shown;
@@ -115,6 +118,8 @@ void showPart(Part shown) {
     if (shown == Part::Media) demo_media::enter();
     if (shown == Part::Console) demo_console::enter();
     current = shown;
+    const int index = static_cast<int>(shown);
+    logLine("Demo: scene " + std::to_string(index + 1) + ", " + kPartNames[index]);
 }
 
 void VX_CALL onProcess() {
