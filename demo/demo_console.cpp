@@ -14,25 +14,20 @@ namespace {
 constexpr uint32_t kKeyDown = 0x0100, kKeyUp = 0x0101, kChar = 0x0102;
 constexpr uintptr_t kConsoleKey = '`';
 
-// What the part types on its first visit. The console runs a line when
-// Enter is held and it has counted more than 10 steps since the last one,
-// so one line every 13 steps leaves room to spare.
+// What the part types on its first visit, a line every 13 steps, each
+// followed by a tap of Enter (held for one console step: a whole script
+// with Enter held would also run what a user types meanwhile).
 constexpr const char* kScript[] = {"cubes 5", "spin 8", "spin", "textsize 9", "cmndlist"};
 constexpr int kScriptLines = sizeof kScript / sizeof kScript[0];
 constexpr int kStepsPerLine = 13;
-// The console slides 9 pixels a step and closes only past a third of the
-// screen: 40 steps after opening it surely can, and 40 steps after closing
-// it has slid out of sight.
-constexpr int kStepsBeforeClosing = 40;
 
 struct State {
     uint32_t wood = 0;
     int32_t cubes = 3;  // console variable "cubes", 1..7
     int32_t spin = 2;   // console variable "spin", 0..20: degrees per step
     float angle = 0.0f;
-    bool open = false;         // the part opened the console
-    bool closeWanted = false;  // left before it could close
-    int stepsOpen = kStepsBeforeClosing;  // steps since the part last opened or closed the console
+    bool closeWanted = false;  // the part was left while the console was open
+    bool enterHeld = false;
     int scriptStep = -1;  // steps into the typing; -1 before the first visit
     bool scriptDone = false;
 } s;
@@ -40,32 +35,31 @@ struct State {
 void send(uint32_t message, uintptr_t wParam) {
     const TVxMessage m{vx.GetWindowHandle(), message, wParam, 0};
     vx.EngineProcessMessages(&m);
+    // What the demo types moves the console as the user's typing does.
+    if (message == kChar) demo_text::followTyping();
 }
 
 void type(const char* text) {
     for (const char* c = text; *c; ++c) send(kChar, static_cast<unsigned char>(*c));
 }
 
-void toggleConsole() {
-    send(kChar, kConsoleKey);
-    s.open = !s.open;
-    s.stepsOpen = 0;
-}
-
-// One step of the typing: a line every kStepsPerLine steps with Enter held
-// throughout, and Enter let go after the last line has run.
-void typeScript() {
-    if (s.scriptDone || s.scriptStep < 0) return;
-    const int line = s.scriptStep / kStepsPerLine;
+// One step of the typing, which goes on only while the console takes it
+// (a user may close the console before the script has run).
+void typeScript(bool consoleTakesKeys) {
+    if (s.enterHeld) {
+        send(kKeyUp, demo_keys::kEnter);
+        s.enterHeld = false;
+    }
+    if (!consoleTakesKeys || s.scriptDone || s.scriptStep < 0) return;
     if (s.scriptStep % kStepsPerLine == 0) {
-        if (line < kScriptLines) {
-            if (line == 0) send(kKeyDown, demo_keys::kEnter);
-            type(kScript[line]);
-        } else {
-            send(kKeyUp, demo_keys::kEnter);
+        const int line = s.scriptStep / kStepsPerLine;
+        if (line == kScriptLines) {
             s.scriptDone = true;
             return;
         }
+        type(kScript[line]);
+        send(kKeyDown, demo_keys::kEnter);
+        s.enterHeld = true;
     }
     ++s.scriptStep;
 }
@@ -80,7 +74,8 @@ void init(const std::string& dataDir) {
 }
 
 void enter() {
-    if (!s.open) toggleConsole();
+    // A console already on screen stays as the user has it.
+    if (!demo_text::console().visible()) send(kChar, kConsoleKey);
     s.closeWanted = false;
     if (s.scriptStep < 0) {
         s.scriptStep = 0;
@@ -88,14 +83,16 @@ void enter() {
     }
 }
 
-void leave() { s.closeWanted = s.open; }
+void leave() { s.closeWanted = demo_text::console().takesKeys(); }
 
 void process() {
     // The typing goes on while the console is open, wherever the tour is.
-    ++s.stepsOpen;  // since the last open or close
-    if (s.open) typeScript();
-    if (s.closeWanted && s.scriptDone && s.stepsOpen >= kStepsBeforeClosing) {
-        toggleConsole();
+    const ConsoleWatch& console = demo_text::console();
+    typeScript(console.takesKeys());
+    // Closed by hand meanwhile: nothing left to close.
+    if (!console.takesKeys()) s.closeWanted = false;
+    if (s.closeWanted && s.scriptDone && console.canClose(vx.GetScreenResY())) {
+        send(kChar, kConsoleKey);
         s.closeWanted = false;
     }
     s.angle += static_cast<float>(s.spin);
@@ -128,6 +125,6 @@ void draw(int, int screenHeight) {
 
 bool ready() { return s.scriptDone; }
 
-bool settled() { return !s.open && !s.closeWanted && s.stepsOpen >= kStepsBeforeClosing; }
+bool settled() { return !s.closeWanted && !demo_text::console().visible(); }
 
 }  // namespace demo_console

@@ -11,7 +11,8 @@ namespace demo_console {
 
 // In the init callback, after demo_text::init (which creates the console).
 void init(const std::string& dataDir);
-// When the part is shown and when it is left: the console opens and closes.
+// When the part is shown the console opens (unless it is on screen); when
+// the part is left while the console is open, it closes (once it can).
 void enter();
 void leave();
 // Every process step, shown or not (the console closes a while after leaving).
@@ -20,7 +21,7 @@ void process();
 void draw(int screenWidth, int screenHeight);
 // Whether the typed commands have all run (a headless run waits for that).
 bool ready();
-// Whether the console is out of the way: closed and slid up, or never opened by the part.
+// Whether the console is out of the way: closed and slid out of sight.
 bool settled();
 
 }  // namespace demo_console

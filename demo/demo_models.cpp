@@ -79,9 +79,10 @@ void init(const std::string& dataDir) {
     s.ground = vx.LoadTextureFromPackage(textures.c_str(), "checker.bmp", 0, -1);
 }
 
-void process() {
+void process(bool cameraKeys) {
     using namespace demo_keys;
     moveTrolley();
+    if (!cameraKeys) return;
     if (vx.IsKeyPressed(kLeft)) s.heading -= 0.03f;
     if (vx.IsKeyPressed(kRight)) s.heading += 0.03f;
     if (vx.IsKeyPressed(kUp)) moveCamera(0.15f);

@@ -10,8 +10,9 @@ namespace demo_models {
 
 // In the init callback: loads the scene and the ground texture.
 void init(const std::string& dataDir);
-// Every process step while the part is shown.
-void process();
+// Every process step while the part is shown; the arrows move the camera
+// when `cameraKeys` (not while they are typed into the console).
+void process(bool cameraKeys);
 // Every frame while the part is shown.
 void draw(int screenWidth, int screenHeight);
 

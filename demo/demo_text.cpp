@@ -27,7 +27,12 @@ namespace {
     X(void, RegisterCommandValue, const char*, int32_t*, int32_t, int32_t) \
     X(const char*, GetLastComParam)                                       \
     X(void, ProcessConsole)                                               \
-    X(void, DrawConsole)
+    X(void, DrawConsole)                                                  \
+    X(void, AddToLogFile, const char*, const char*, vx_bool, vx_bool,     \
+      vx_bool)                                                            \
+    X(void, StartKeyboardTextInput)                                       \
+    X(const char*, GetKeyboardText)                                       \
+    X(int32_t, GetScreenResY)
 
 struct Api {
 #define DEMO_TEXT_POINTER(ret, name, ...) ret(VX_CALL* name)(__VA_ARGS__) = nullptr;
@@ -39,10 +44,13 @@ int32_t bigFont = -1, smallFont = -1;
 int32_t textSize = 2;     // console variable "textsize": the banner's scale in halves
 int32_t bannerShown = 1;  // console variable "banner"
 std::string saying = "Hello, Vornix!";
+ConsoleWatch watch;
 
 void VX_CALL say() {
     saying = api.GetLastComParam();
-    api.AddStringToConsole(("The banner now says \"" + saying + "\"").c_str());
+    const std::string line = "The banner now says \"" + saying + "\"";
+    api.AddStringToConsole(line.c_str());
+    api.AddToLogFile("Vornix_Log.txt", ("Demo: " + line).c_str(), false, false, false);
 }
 
 void VX_CALL help() {
@@ -70,6 +78,10 @@ void init(const std::string& dataDir) {
     bigFont = api.LoadFontFromFile(big.c_str());
     smallFont = api.LoadFontFromFile(small.c_str());
     api.CreateConsole(smallFont, 1.0, 0);
+    watch.create();
+    // Every character typed from now on reaches the text input, where
+    // followTyping reads it, before the console.
+    api.StartKeyboardTextInput();
     api.RegisterCommandProcedure("say", say);
     api.RegisterCommandProcedure("help", help);
     api.RegisterCommandValue("textsize", &textSize, 4, 1);
@@ -77,7 +89,20 @@ void init(const std::string& dataDir) {
     api.AddStringToConsole("Type help and Enter; Tab completes, Up recalls.");
 }
 
-void process() { api.ProcessConsole(); }
+void followTyping() {
+    const char* text = api.GetKeyboardText();
+    const std::string typed = text ? text : "";
+    api.StartKeyboardTextInput();
+    watch.typed(typed, api.GetScreenResY());
+}
+
+void process() {
+    followTyping();
+    api.ProcessConsole();
+    watch.step(api.GetScreenResY());
+}
+
+const ConsoleWatch& console() { return watch; }
 
 void label(int x, int y, const std::string& text, uint32_t color) {
     if (smallFont >= 0) api.DrawText2D(smallFont, x, y, text.c_str(), color, 255, 1.0);

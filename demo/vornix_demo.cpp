@@ -18,7 +18,8 @@
 //               [--peer HOST[:PORT]] [--port N]
 //
 // Keys: H sounds the horn, arrows turn the camera, ` opens the console,
-// Escape quits. With --tour it shows each scene in turn for an equal share
+// Escape quits; while the console is open, the keys typed are its own
+// (Escape still quits). With --tour it shows each scene in turn for an equal share
 // of N frames (a scene still setting itself up, like the console typing its
 // commands, keeps the screen a little longer) and quits after the last; with
 // --screenshot each scene leaves one screenshot, "tour-<key>-<scene>.bmp" in
@@ -98,11 +99,14 @@ void VX_CALL onInit() {
     demo_sound::init(dataDir);  // starts the music
 }
 
+void logLine(const std::string& line) { vx.AddToLogFile("Vornix_Log.txt", line.c_str(), false, false, false); }
+
 void soundHorn() {
     if (demo.horn < 0) return;
     // The horn sounds from the crate on the right of the yard.
     vx.SetSample3DPosition(demo.horn, 4.0, 0.0, 0.0);
     vx.PlaySample(demo.horn);
+    logLine("Demo: the horn sounds");
 }
 
 // The media part's plug-in joins the frame only while the part is shown;
@@ -115,13 +119,17 @@ void showPart(Part shown) {
     if (shown == Part::Media) demo_media::enter();
     if (shown == Part::Console) demo_console::enter();
     current = shown;
+    const int index = static_cast<int>(shown);
+    logLine("Demo: scene " + std::to_string(index + 1) + ", " + kPartNames[index]);
 }
 
 void VX_CALL onProcess() {
     ++demo.steps;
     if (vx.IsKeyPressed(kEscape)) vx.QuitEngine();
     demo_text::process();
-    for (int key = 0; key < kParts; ++key)
+    // Keys typed into the console are the console's, not the scenes'.
+    const bool sceneKeys = !demo_text::console().takesKeys();
+    for (int key = 0; sceneKeys && key < kParts; ++key)
         if (vx.IsKeyPressed('1' + key)) part = static_cast<Part>(key);
     showPart(part);
     // The peers talk and the console closes whichever scene is shown.
@@ -138,7 +146,7 @@ void VX_CALL onProcess() {
         return;
     }
     if (part == Part::Models) {
-        demo_models::process();
+        demo_models::process(sceneKeys);
         return;
     }
     if (part == Part::Effects) {
@@ -146,11 +154,12 @@ void VX_CALL onProcess() {
         return;
     }
     demo.spin += 1.5f;
-    if (vx.IsKeyPressed(kLeft)) demo.cameraAngle -= 0.02f;
-    if (vx.IsKeyPressed(kRight)) demo.cameraAngle += 0.02f;
+    if (sceneKeys && vx.IsKeyPressed(kLeft)) demo.cameraAngle -= 0.02f;
+    if (sceneKeys && vx.IsKeyPressed(kRight)) demo.cameraAngle += 0.02f;
     demo.cameraAngle += 0.004f * static_cast<float>(vx.MouseWheelDelta() * 10 + 1);
+    // An H still held from the console does not sound once it has closed.
     const bool hornKey = vx.IsKeyPressed(kKeyH);
-    if (hornKey && !demo.hornHeld) soundHorn();
+    if (sceneKeys && hornKey && !demo.hornHeld) soundHorn();
     demo.hornHeld = hornKey;
 }
 

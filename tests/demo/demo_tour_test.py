@@ -13,6 +13,11 @@ libvornix.so beside it; --frames N draws exactly N frames; a data folder
 without the demo's data stops it with one line naming make_demo_data, and no
 message box.
 
+typed_keys_reach_the_console_not_the_scenes: keys typed with XTest into the
+open console ("say h7") neither sound the horn nor switch to scene 7; with
+the console closed again, H and 7 do both. The console scene's console,
+closed by hand, is not opened again when the scene is left.
+
 Usage: demo_tour_test.py CASE DEMO LIBRARY MAKE_DEMO_DATA WATER_PLUGIN
 """
 import os
@@ -201,12 +206,103 @@ def first_run(demo, library, make_demo_data, plugin):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True, timeout=30).stdout
+
+
+def press(key):
+    # Held across several process steps, as a person holds a key, so that a
+    # host polling the key state sees it; released before X repeats it.
+    xdotool("keydown", key)
+    time.sleep(0.3)
+    xdotool("keyup", key)
+    time.sleep(0.15)
+
+
+def demo_log_lines(folder):
+    with open(os.path.join(folder, "Vornix_Log.txt"), encoding="cp1251") as f:
+        return [line.strip() for line in f if "Demo: " in line]
+
+
+def typing(demo, library, make_demo_data, plugin):
+    # Keys go to the focused window: the demo gets a display of its own.
+    if os.environ.get("VX_DEMO_OWN_DISPLAY") != "1":
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env["VX_DEMO_OWN_DISPLAY"] = "1"
+        run = subprocess.run(["bash", WITH_DISPLAY, sys.executable, os.path.abspath(__file__), *sys.argv[1:]],
+                             env=env, timeout=280)
+        sys.exit(run.returncode)
+    with tempfile.TemporaryDirectory() as folder:
+        prepare(folder, make_demo_data, plugin)
+        # --frames keeps it stepping whatever has the focus; Escape ends it long before.
+        proc = subprocess.Popen([demo, "--library", library, "--data", "data", "--frames", "1000000"], cwd=folder,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            window = ""
+            for _ in range(300):
+                found = subprocess.run(["xdotool", "search", "--name", "^Vornix demo"], capture_output=True,
+                                       text=True).stdout.split()
+                if found:
+                    window = found[0]
+                    break
+                time.sleep(0.1)
+            if not window:
+                fail("the demo's window did not appear")
+            time.sleep(1.0)
+            xdotool("windowfocus", "--sync", window)
+
+            press("grave")  # the console opens
+            time.sleep(1.0)  # and slides down past a third of the screen
+            for key in ("s", "a", "y", "space", "h", "7", "Return"):
+                press(key)
+            time.sleep(0.5)
+            lines = demo_log_lines(folder)
+            if 'Demo: The banner now says "h7"' not in lines:
+                fail(f"the console did not run the typed say h7: {lines}")
+            acted = [line for line in lines if line.startswith(("Demo: scene", "Demo: the horn"))]
+            if acted:
+                fail(f"keys typed into the console acted on the scenes: {acted}")
+
+            press("grave")  # the console closes
+            time.sleep(1.5)  # and slides out of sight
+            press("h")
+            press("7")
+            time.sleep(0.5)
+            lines = demo_log_lines(folder)
+            acted = [line for line in lines if line.startswith(("Demo: scene", "Demo: the horn"))]
+            if acted != ["Demo: the horn sounds", "Demo: scene 7, network"]:
+                fail(f"with the console closed, H and 7 did: {acted}")
+
+            # The console scene opens the console and types into it; closed
+            # by hand, it stays closed when the scene is left.
+            press("5")
+            time.sleep(3.0)  # the scene's five lines, 13 steps apart
+            press("grave")
+            time.sleep(1.5)
+            press("1")
+            time.sleep(1.5)
+            press("h")
+            time.sleep(0.5)
+            lines = demo_log_lines(folder)
+            acted = [line for line in lines if line.startswith(("Demo: scene", "Demo: the horn"))]
+            if acted[2:] != ["Demo: scene 5, console", "Demo: scene 1, yard", "Demo: the horn sounds"]:
+                fail(f"after the console scene's console was closed by hand, 5, 1 and H did: {acted[2:]}")
+            press("Escape")
+            out, _ = proc.communicate(timeout=60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        if proc.returncode != 0:
+            fail(f"the demo ended with {proc.returncode}: {out}")
+
+
 def main():
     if len(sys.argv) != 6:
         fail(__doc__)
     case, demo, library, make_demo_data, plugin = sys.argv[1:]
     {"tour_leaves_a_screenshot_per_scene": tour, "instances_talk_over_loopback": talk,
-     "a_first_run_needs_no_options": first_run}[case](
+     "a_first_run_needs_no_options": first_run, "typed_keys_reach_the_console_not_the_scenes": typing}[case](
         demo, library, make_demo_data, plugin)
     print("ok")
 
