@@ -127,6 +127,19 @@ TEST(ConsoleWatch, OpensAgainFromWhereItEnded) {
     EXPECT_TRUE(w.canClose(600));
 }
 
+// CreateConsole again (a host may) starts from -1, not from where the last one hid.
+TEST(ConsoleWatch, CreatingAgainStartsFromMinusOne) {
+    ConsoleWatch w = openFor(34, 600);
+    w.typed("`", 600);
+    steps(w, 35, 600);
+    ASSERT_EQ(w.height(), -10);
+    w.create();
+    EXPECT_EQ(w.height(), -1);
+    w.typed("`", 600);
+    w.step(600);
+    EXPECT_EQ(w.height(), 8);
+}
+
 TEST(ConsoleWatch, TypedCharactersActInTheirOrder) {
     ConsoleWatch w;
     w.create();
