@@ -226,6 +226,52 @@ def a_scene_with_its_models(work):
         check(xs and max(xs) - min(xs) >= 0.6 * WIDTH, f"the scene is not framed: {xs and (min(xs), max(xs))}")
 
 
+def a_scene_object_whose_model_fails_is_reported(work):
+    """An object whose model is missing is drawn as nothing: the viewer says
+    which, instead of showing fewer objects without a word."""
+    data = os.path.join(work, "data")
+    os.makedirs(data)
+    subprocess.run([make_demo_data, data], check=True, capture_output=True)
+    scene = open(os.path.join(data, "demo_scene.txt")).read()
+    blocks = scene.split("Entity()\n")[1:]
+    crates = [i + 1 for i, b in enumerate(blocks) if b.split("\n")[3] == "crate"]
+    check(len(crates) >= 2, f"the demo scene has {len(crates)} crates")
+    with open(os.path.join(data, "no_crates.txt"), "w") as f:
+        f.write(re.sub(r"^crate$", "lost crate", scene, flags=re.M))
+    # From a folder, where a missing model leaves only a line in the log the viewer does not write.
+    models = os.path.join(work, "models")
+    subprocess.run([os.path.join(os.path.dirname(obj2kmd), "qpk"), "extract", os.path.join(data, "demo_models.qpk"),
+                    "-o", models], check=True, capture_output=True)
+    r, rows = view(work, os.path.join(data, "no_crates.txt"), "--models", models,
+                   "--textures", os.path.join(data, "demo_textures.qpk"))
+    check(r.stderr == "".join(f'vornix-view: warning: object {n} "lost crate": its model "lost crate.kmd" did not '
+                              f'load from {models}\n' for n in crates), f"the lost crates were told as {r.stderr!r}")
+    facts = summary(r)
+    if facts:
+        check(facts[0][0] == len(blocks) - len(crates), f"{facts[0][0]} models shown of {len(blocks) - len(crates)}")
+
+    # With no model left there is nothing to show: the warnings say why.
+    with open(os.path.join(data, "one_crate.txt"), "w") as f:
+        f.write("Lost\nEntity()\n" + "Entity()\n".join(blocks[crates[0] - 1:crates[0]]).replace("crate", "lost crate"))
+    r = subprocess.run([viewer, os.path.join(data, "one_crate.txt"), "--models", models, "--frames", "2"], cwd=work,
+                       capture_output=True, text=True, timeout=60)
+    r.stderr = without_loader_noise(r.stderr)
+    check(r.returncode == 1, f"a scene without models: exit {r.returncode}")
+    one = os.path.join(data, "one_crate.txt")
+    check(r.stderr == f'vornix-view: warning: object 1 "lost crate": its model "lost crate.kmd" did not load from '
+                      f'{models}\nvornix-view: {one}: the scene places no model\n', f"said {r.stderr!r}")
+
+
+def a_screenshot_that_cannot_be_written_is_an_error(work):
+    kmd = convert(work, "spider", open(os.path.join(assimp, "spider.obj")).read(), mtl_from=assimp)
+    r = subprocess.run([viewer, kmd, "--textures", assimp, "--frames", "3", "--screenshot", "no_such_folder"],
+                       cwd=work, capture_output=True, text=True, timeout=60)
+    r.stderr = without_loader_noise(r.stderr)
+    check(r.returncode == 1, f"exit {r.returncode}")
+    check(r.stderr == "vornix-view: the screenshot could not be written into no_such_folder\n", f"said {r.stderr!r}")
+    check(not os.path.exists(os.path.join(work, "no_such_folder")), "the folder was made")
+
+
 def a_missing_file_is_an_error(work):
     r = subprocess.run([viewer, "nothere.kmd"], cwd=work, capture_output=True, text=True, timeout=30)
     r.stderr = without_loader_noise(r.stderr)

@@ -153,13 +153,15 @@ bool pressedOnce(int32_t key) {
 void VX_CALL onInit() {
     std::string error;
     std::vector<std::string> warnings;
-    if (!v.overlay.init(&error) || !v.model.load(v.options.sources, &error, &warnings)) {
+    const bool loaded = v.overlay.init(&error) && v.model.load(v.options.sources, &error, &warnings);
+    // Before a failure too: what did not load is often why nothing can be shown.
+    for (const std::string& w : warnings) std::cerr << "vornix-view: warning: " << w << "\n";
+    if (!loaded) {
         std::cerr << "vornix-view: " << error << "\n";
         v.failed = true;
         QuitEngine();
         return;
     }
-    for (const std::string& w : warnings) std::cerr << "vornix-view: warning: " << w << "\n";
     if (v.options.firstFrame > v.model.frames()) {
         std::cerr << "vornix-view: --frame " << v.options.firstFrame << " is past the last frame, "
                   << v.model.frames() << "\n";
@@ -288,7 +290,10 @@ void VX_CALL onDraw() {
     v.overlay.draw(lines, w, h);
 
     if (v.options.frames && v.framesDrawn == v.options.frames) {
-        if (v.options.screenshot) PrintScreen(v.options.screenshot->c_str());
+        if (v.options.screenshot && PrintScreen(v.options.screenshot->c_str()) < 0) {
+            std::cerr << "vornix-view: the screenshot could not be written into " << *v.options.screenshot << "\n";
+            v.failed = true;
+        }
         QuitEngine();
     }
 }
