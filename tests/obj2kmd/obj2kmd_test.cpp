@@ -52,6 +52,12 @@ TEST(Obj2Kmd, PolygonsBecomeFansAndNegativeIndicesCountBack) {
     const TGLMultyMesh& m = *owned;
     EXPECT_EQ(m.Frames[0]->NumFaces, 4);
     EXPECT_FALSE(m.HasTexture);
+
+    // A corner on a straight edge (exporters split edges so) leaves the polygon convex: still the fan.
+    const obj::Result straight = convert("v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4 5\n");
+    ASSERT_EQ(straight.error, "");
+    EXPECT_EQ(straight.model.frames[0].faces,
+              (std::vector<std::array<int32_t, 3>>{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}));
 }
 
 TEST(Obj2Kmd, TextureIndicesMissingOnSomeCornersGetABlankTextureVertex) {
