@@ -209,6 +209,48 @@ def textures_come_from_the_material(work):
         check(packed_rows == with_rows, "the texture from a package looks different")
 
 
+def near(p, colour, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(p, colour))
+
+
+BOX_COLOUR, NORMALS_COLOUR = (255, 192, 64), (64, 255, 64)  # 0x40C0FF and 0x40FF40, drawn unlit
+LINE_HEIGHT = 18
+
+
+def overlay_line_has_text(rows, line):
+    """White text in the overlay's line `line` (0 the first): the band under it
+    is dark and half covers what lies behind, so only the text is white."""
+    top = 4 + LINE_HEIGHT * line
+    return any(min(p) >= 240 for y in range(top, top + LINE_HEIGHT) for p in rows[y][:WIDTH // 2])
+
+
+def the_box_and_the_normals_show_on_request(work):
+    kmd = convert(work, "spider", open(os.path.join(assimp, "spider.obj")).read(), mtl_from=assimp)
+    shots = {}
+    for name, options in (("plain", []), ("box", ["--box"]), ("normals", ["--normals"])):
+        r, rows = view(work, kmd, *options)
+        if rows is None:
+            return
+        shots[name] = rows
+    count = {name: {c: sum(near(p, c) for row in rows for p in row) for c in (BOX_COLOUR, NORMALS_COLOUR)}
+             for name, rows in shots.items()}
+    print(f"pixels in the box's and the normals' colours: {count}")
+    check(count["plain"][BOX_COLOUR] == 0 and count["plain"][NORMALS_COLOUR] == 0, f"lines without asking: {count}")
+    check(count["box"][BOX_COLOUR] > 500 and count["box"][NORMALS_COLOUR] == 0, f"--box: {count['box']}")
+    check(count["normals"][NORMALS_COLOUR] > 500 and count["normals"][BOX_COLOUR] == 0,
+          f"--normals: {count['normals']}")
+    # The box's twelve edges frame the model: its lines reach past the model on every side.
+    model = [(x, y) for x, y, p in model_pixels(shots["plain"])]
+    box = [(x, y) for y, row in enumerate(shots["box"]) for x, p in enumerate(row) if near(p, BOX_COLOUR)]
+    if model and box:
+        for axis in (0, 1):
+            check(min(b[axis] for b in box) <= min(m[axis] for m in model) and
+                  max(b[axis] for b in box) >= max(m[axis] for m in model), f"the box does not frame the model on axis {axis}")
+    # A model's overlay tells its textures on a fifth line.
+    check(overlay_line_has_text(shots["plain"], 3), "no box line in the overlay")
+    check(overlay_line_has_text(shots["plain"], 4), "no textures line in the overlay")
+
+
 def a_scene_with_its_models(work):
     data = os.path.join(work, "data")
     os.makedirs(data)
@@ -224,6 +266,9 @@ def a_scene_with_its_models(work):
     if rows is not None:
         xs = [p[0] for p in model_pixels(rows)]
         check(xs and max(xs) - min(xs) >= 0.6 * WIDTH, f"the scene is not framed: {xs and (min(xs), max(xs))}")
+        # A scene's objects each have their own textures: no textures line.
+        check(overlay_line_has_text(rows, 3), "no box line in the overlay")
+        check(not overlay_line_has_text(rows, 4), "a textures line for a scene")
 
 
 def a_scene_object_whose_model_fails_is_reported(work):
