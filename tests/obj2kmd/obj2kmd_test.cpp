@@ -200,11 +200,20 @@ TEST(Obj2Kmd, RefusesNumbersNoFloatHoldsAndFilesWithoutFaces) {
         {withMtl, "newmtl m\nKd 1e37 0 0\n", "material library \"m.mtl\" line 2: number \"1e37\" out of range"},
         {withMtl, "newmtl m\nKd 0.5 nan 0\n", "material library \"m.mtl\" line 2: number \"nan\" is not finite"},
         {withMtl, "newmtl m\nKd 0.5 x 0\n", "material library \"m.mtl\" line 2: malformed number \"x\""},
+        {withMtl, "newmtl m\nKd 0.5 0.5\n", "material library \"m.mtl\" line 2: Kd needs one or three numbers"},
+        {withMtl, "newmtl m\nKd\n", "material library \"m.mtl\" line 2: Kd needs one or three numbers"},
+        {withMtl, "newmtl m\nKd 1e37\n", "material library \"m.mtl\" line 2: number \"1e37\" out of range"},
         {"", "", "no faces"},
         {tri, "", "no faces"},
         {random, "", "no faces"},
     };
     for (const Case& c : cases) EXPECT_EQ(convert(c.obj, {{"m.mtl", c.mtl}}).error, c.error) << c.obj << c.mtl;
+
+    // "Kd r" is a grey: g and b are r.
+    const obj::Result grey = convert(withMtl, {{"m.mtl", "newmtl m\nKd 0.470588\n"}});
+    ASSERT_EQ(grey.error, "");
+    ASSERT_TRUE(grey.model.material);
+    EXPECT_EQ(grey.model.material->color, (std::array<float, 3>{120, 120, 120}));
 
     // The largest float and numbers too small for one are numbers.
     const obj::Result r = convert("v 3.4028234e38 1e-50 -1e-46\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
