@@ -44,6 +44,7 @@
 #include "platform/platform.h"
 #include "resources/font_file.h"
 #include "resources/qpk_format.h"
+#include "tool_command_line.h"
 #include "util/little_endian.h"
 
 namespace {
@@ -286,25 +287,16 @@ Exit status: 0 on success (also when ffmpeg is missing); 1 when a file
 cannot be made or written; 2 on a wrong command line.
 )";
 
-int usage(const std::string& what) {
-    std::cerr << "make_demo_data: " << what << " (see make_demo_data --help)\n";
-    return 2;
-}
+int usage(const std::string& what) { return vx::tools::wrongCommandLine("make_demo_data", what); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = vx::tools::answerHelpOrVersion(argc, argv, "make_demo_data", kHelp))
+        return *answered;
     std::vector<std::string> dirs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "-h" || a == "--help") {
-            std::cout << kHelp;
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "make_demo_data " VX_PROJECT_VERSION "\n";
-            return 0;
-        }
         // Only "--" marks an option: a folder may well be named "-data".
         if (a.rfind("--", 0) == 0) return usage("unknown option " + a);
         dirs.push_back(a);

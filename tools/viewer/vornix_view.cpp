@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tool_command_line.h"
 #include "view_camera.h"
 #include "view_model.h"
 #include "view_overlay.h"
@@ -67,10 +68,7 @@ struct Options {
     std::optional<std::string> screenshot;
 };
 
-int usage(const std::string& what) {
-    std::cerr << "vornix-view: " << what << " (see vornix-view --help)\n";
-    return 2;
-}
+int usage(const std::string& what) { return vx::tools::wrongCommandLine("vornix-view", what); }
 
 std::optional<long> number(const std::string& s, long lo, long hi) {
     char* end = nullptr;
@@ -301,17 +299,8 @@ void VX_CALL onDraw() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "-h" || a == "--help") {
-            std::cout << kHelp;
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "vornix-view " VX_PROJECT_VERSION "\n";
-            return 0;
-        }
-    }
+    if (const std::optional<int> answered = vx::tools::answerHelpOrVersion(argc, argv, "vornix-view", kHelp))
+        return *answered;
     if (const int status = parse(argc, argv, &v.options)) return status;
     if (!vx::platform::fileExists(v.options.sources.file)) {
         std::cerr << "vornix-view: " << v.options.sources.file << ": no such file\n";
