@@ -3,6 +3,8 @@
 // back by the engine's KMD reader.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -231,6 +233,7 @@ TEST(Obj2Kmd, TheToolPrintsTheTexturesRecordedAndRefusesAnEmptyFile) {
                             "' > '" + out + "' 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0);
     const std::string text = test::readFileBytes(out);
+    EXPECT_NE(text.find(dir.path("m.kmd") + ": 3 vertices, 1 triangles, textured\n"), std::string::npos) << text;
     EXPECT_NE(text.find(dir.path("m.kmd") + ": base texture \"my wall.tga\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find(dir.path("m.kmd") + ": bump texture \"wall n.png\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("texture \"wall n.png\" is in a format the engine cannot load"), std::string::npos) << text;
@@ -241,6 +244,13 @@ TEST(Obj2Kmd, TheToolPrintsTheTexturesRecordedAndRefusesAnEmptyFile) {
     EXPECT_NE(std::system(runEmpty.c_str()), 0);
     EXPECT_EQ(test::readFileBytes(out), "obj2kmd: " + dir.path("empty.obj") + ": no faces\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path("empty.kmd")));
+
+    // A file it cannot read is exit status 1, as for a file it cannot convert; 2 is a wrong command line.
+    const std::string runMissing = std::string(VX_OBJ2KMD_TOOL) + " '" + dir.path("missing.obj") + "' '" +
+                                   dir.path("missing.kmd") + "' > '" + out + "' 2>&1";
+    const int status = std::system(runMissing.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(test::readFileBytes(out), "obj2kmd: cannot read \"" + dir.path("missing.obj") + "\"\n");
 }
 
 TEST(Obj2Kmd, ConvertsAnObjThatAssimpWrote) {

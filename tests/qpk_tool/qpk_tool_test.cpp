@@ -121,6 +121,31 @@ TEST_F(QpkToolTest, VerifyAndExtractCatchDamagedEntriesAndHostileNames) {
     EXPECT_EQ(qpk("frobnicate x").status, 2);
 }
 
+// A folder's files are packed in the order of their names, whatever order the
+// file system lists them in, so that the same folder makes the same package.
+TEST_F(QpkToolTest, AFolderIsPackedInTheOrderOfItsNames) {
+    const std::vector<std::string> names = {"b\\z.txt", "b\\a.txt", "k.txt", "a.txt", "q.txt", "c\\m.txt",
+                                            "z.txt", "m.txt", "e.txt", "x.txt"};
+    for (const std::string& n : names) {
+        std::string path = "many/" + n;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        fs::create_directories(fs::path(dir.path(path)).parent_path());
+        writeFileBytes(dir.path(path), n);
+    }
+    ASSERT_EQ(qpk("create many.qpk many").status, 0);
+    const std::string bytes = readFileBytes(dir.path("many.qpk"));
+    vx::qpk::Header header;
+    ASSERT_EQ(vx::qpk::readHeader(bytes, bytes.size(), &header), vx::qpk::HeaderStatus::Ok);
+    std::optional<vx::qpk::Directory> directory =
+        vx::qpk::Directory::parse(std::string_view(bytes).substr(header.directoryOffset), header.entryCount);
+    ASSERT_TRUE(directory);
+    std::vector<std::string> stored;
+    for (const vx::qpk::Entry& e : directory->entries()) stored.push_back(e.name);
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(stored, sorted);
+}
+
 // The engine finds the first of entries whose names differ only in the case
 // of ASCII letters: a second one could never be read, so no package holds it.
 TEST_F(QpkToolTest, TwoFilesForOneEntryNameAreRefused) {
