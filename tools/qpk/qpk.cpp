@@ -36,8 +36,10 @@ Commands:
   create PACKAGE (FILE | FOLDER)...  pack files: a file is named by its
                                      file name, a folder adds every file
                                      below it, named by its path inside the
-                                     folder (textures\wall.bmp); the
-                                     package is written whole or not at all
+                                     folder (textures\wall.bmp); two files
+                                     for one name (letter case aside) are
+                                     refused; the package is written whole
+                                     or not at all
   list PACKAGE                       every entry: name, stored and unpacked
                                      size, offset
   verify PACKAGE                     check that every entry inflates to its

@@ -25,8 +25,8 @@ with its models and textures, as the Vornix engine draws them. The camera
 frames whatever is loaded: the whole box in view, and a model that is flat
 along one axis seen face on. The overlay tells the file, its models,
 vertices and triangles, the frame shown and the box (size and centre).
-A texture that is missing or unreadable is reported and the model is shown
-without it.
+A texture that is missing or unreadable, or a scene object whose model does
+not load, is reported, and the rest is shown without it.
 
 Keys: arrows or dragging with the left button orbit, Page Up/Down or the
 wheel zoom, comma and period step through the frames, Space plays them,
