@@ -3,6 +3,12 @@
 # Every tool's --version prints the project's version.
 add_compile_definitions(VX_PROJECT_VERSION="${PROJECT_VERSION}")
 
+# --help, --version and the line for a wrong command line, alike in every tool.
+if(NOT TARGET vx_tool_command_line)
+  add_library(vx_tool_command_line STATIC ${CMAKE_CURRENT_LIST_DIR}/../tools/common/tool_command_line.cpp)
+  target_include_directories(vx_tool_command_line PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../tools/common)
+endif()
+
 # A manual page per tool, made from its --help and --version by help2man at
 # build time: build/man/TOOL.1. A Windows build cannot run its tools to ask
 # them, and takes the pages from the Linux tree.

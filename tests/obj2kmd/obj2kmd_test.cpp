@@ -3,6 +3,8 @@
 // back by the engine's KMD reader.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -52,6 +54,12 @@ TEST(Obj2Kmd, PolygonsBecomeFansAndNegativeIndicesCountBack) {
     const TGLMultyMesh& m = *owned;
     EXPECT_EQ(m.Frames[0]->NumFaces, 4);
     EXPECT_FALSE(m.HasTexture);
+
+    // A corner on a straight edge (exporters split edges so) leaves the polygon convex: still the fan.
+    const obj::Result straight = convert("v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4 5\n");
+    ASSERT_EQ(straight.error, "");
+    EXPECT_EQ(straight.model.frames[0].faces,
+              (std::vector<std::array<int32_t, 3>>{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}));
 }
 
 TEST(Obj2Kmd, TextureIndicesMissingOnSomeCornersGetABlankTextureVertex) {
@@ -194,11 +202,20 @@ TEST(Obj2Kmd, RefusesNumbersNoFloatHoldsAndFilesWithoutFaces) {
         {withMtl, "newmtl m\nKd 1e37 0 0\n", "material library \"m.mtl\" line 2: number \"1e37\" out of range"},
         {withMtl, "newmtl m\nKd 0.5 nan 0\n", "material library \"m.mtl\" line 2: number \"nan\" is not finite"},
         {withMtl, "newmtl m\nKd 0.5 x 0\n", "material library \"m.mtl\" line 2: malformed number \"x\""},
+        {withMtl, "newmtl m\nKd 0.5 0.5\n", "material library \"m.mtl\" line 2: Kd needs one or three numbers"},
+        {withMtl, "newmtl m\nKd\n", "material library \"m.mtl\" line 2: Kd needs one or three numbers"},
+        {withMtl, "newmtl m\nKd 1e37\n", "material library \"m.mtl\" line 2: number \"1e37\" out of range"},
         {"", "", "no faces"},
         {tri, "", "no faces"},
         {random, "", "no faces"},
     };
     for (const Case& c : cases) EXPECT_EQ(convert(c.obj, {{"m.mtl", c.mtl}}).error, c.error) << c.obj << c.mtl;
+
+    // "Kd r" is a grey: g and b are r.
+    const obj::Result grey = convert(withMtl, {{"m.mtl", "newmtl m\nKd 0.470588\n"}});
+    ASSERT_EQ(grey.error, "");
+    ASSERT_TRUE(grey.model.material);
+    EXPECT_EQ(grey.model.material->color, (std::array<float, 3>{120, 120, 120}));
 
     // The largest float and numbers too small for one are numbers.
     const obj::Result r = convert("v 3.4028234e38 1e-50 -1e-46\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
@@ -216,6 +233,7 @@ TEST(Obj2Kmd, TheToolPrintsTheTexturesRecordedAndRefusesAnEmptyFile) {
                             "' > '" + out + "' 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0);
     const std::string text = test::readFileBytes(out);
+    EXPECT_NE(text.find(dir.path("m.kmd") + ": 3 vertices, 1 triangles, textured\n"), std::string::npos) << text;
     EXPECT_NE(text.find(dir.path("m.kmd") + ": base texture \"my wall.tga\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find(dir.path("m.kmd") + ": bump texture \"wall n.png\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("texture \"wall n.png\" is in a format the engine cannot load"), std::string::npos) << text;
@@ -226,6 +244,13 @@ TEST(Obj2Kmd, TheToolPrintsTheTexturesRecordedAndRefusesAnEmptyFile) {
     EXPECT_NE(std::system(runEmpty.c_str()), 0);
     EXPECT_EQ(test::readFileBytes(out), "obj2kmd: " + dir.path("empty.obj") + ": no faces\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path("empty.kmd")));
+
+    // A file it cannot read is exit status 1, as for a file it cannot convert; 2 is a wrong command line.
+    const std::string runMissing = std::string(VX_OBJ2KMD_TOOL) + " '" + dir.path("missing.obj") + "' '" +
+                                   dir.path("missing.kmd") + "' > '" + out + "' 2>&1";
+    const int status = std::system(runMissing.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(test::readFileBytes(out), "obj2kmd: cannot read \"" + dir.path("missing.obj") + "\"\n");
 }
 
 TEST(Obj2Kmd, ConvertsAnObjThatAssimpWrote) {

@@ -85,6 +85,9 @@ const char* kQuad =
 TEST(ObjTextureVertices, EachVertexCarriesItsOwnTextureVertex) {
     const obj::Result r = convert(kQuad);
     expectCornersKept(r, readCorners(kQuad));
+    // No position is split, so no normals are written: the engine computes
+    // them, and inverts them for a model loaded with InvertNormals.
+    EXPECT_TRUE(r.model.frames.at(0).normals.empty());
     // Read by the engine: its tangent follows u, along +x, at every vertex.
     std::string text = writeKmd(r.model);
     dropCarriageReturns(&text);

@@ -194,6 +194,16 @@ TEST(DemoDataTest, FailsWhenItCannotWriteItsFolder) {
     const Generated g = generate("no/such/folder");
     EXPECT_EQ(g.exitCode, 1);
     EXPECT_NE(g.errors.find("make_demo_data: cannot write no/such/folder/checker.bmp"), std::string::npos) << g.errors;
+
+    // Each file in turn, kept from being written by a folder of its name.
+    for (const char* file : kAlwaysWritten) {
+        SCOPED_TRACE(file);
+        vx::test::WorkDir blocked;
+        std::filesystem::create_directories(blocked.path("data/") + file);
+        const Generated b = generate("data");
+        EXPECT_EQ(b.exitCode, 1) << b.errors;
+        EXPECT_EQ(b.errors, std::string("make_demo_data: cannot write data/") + file + ": Is a directory\n");
+    }
 }
 
 // The fonts are the font maker's, in the Windows-1251 code page the demo's

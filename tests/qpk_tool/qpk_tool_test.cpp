@@ -121,6 +121,59 @@ TEST_F(QpkToolTest, VerifyAndExtractCatchDamagedEntriesAndHostileNames) {
     EXPECT_EQ(qpk("frobnicate x").status, 2);
 }
 
+// A folder's files are packed in the order of their names, whatever order the
+// file system lists them in, so that the same folder makes the same package.
+TEST_F(QpkToolTest, AFolderIsPackedInTheOrderOfItsNames) {
+    const std::vector<std::string> names = {"b\\z.txt", "b\\a.txt", "k.txt", "a.txt", "q.txt", "c\\m.txt",
+                                            "z.txt", "m.txt", "e.txt", "x.txt"};
+    for (const std::string& n : names) {
+        std::string path = "many/" + n;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        fs::create_directories(fs::path(dir.path(path)).parent_path());
+        writeFileBytes(dir.path(path), n);
+    }
+    ASSERT_EQ(qpk("create many.qpk many").status, 0);
+    const std::string bytes = readFileBytes(dir.path("many.qpk"));
+    vx::qpk::Header header;
+    ASSERT_EQ(vx::qpk::readHeader(bytes, bytes.size(), &header), vx::qpk::HeaderStatus::Ok);
+    std::optional<vx::qpk::Directory> directory =
+        vx::qpk::Directory::parse(std::string_view(bytes).substr(header.directoryOffset), header.entryCount);
+    ASSERT_TRUE(directory);
+    std::vector<std::string> stored;
+    for (const vx::qpk::Entry& e : directory->entries()) stored.push_back(e.name);
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(stored, sorted);
+}
+
+// The engine finds the first of entries whose names differ only in the case
+// of ASCII letters: a second one could never be read, so no package holds it.
+TEST_F(QpkToolTest, TwoFilesForOneEntryNameAreRefused) {
+    fs::create_directories(dir.path("other/textures"));
+    writeFileBytes(dir.path("README.TXT"), "loud");
+    writeFileBytes(dir.path("other/textures/wall.bmp"), "another wall");
+    struct Case {
+        const char* inputs;
+        const char* said;
+    } cases[] = {
+        {"data README.TXT", "qpk: README.TXT and data/readme.txt would both be the entry readme.txt: the engine finds "
+                            "only the first of names that differ in letter case alone\n"},
+        {"data other", "qpk: other/textures/wall.bmp and data/textures/Wall.BMP would both be the entry "
+                       "textures\\Wall.BMP: the engine finds only the first of names that differ in letter case alone\n"},
+        {"loose.bin loose.bin", "qpk: loose.bin and loose.bin would both be the entry loose.bin: the engine finds only "
+                                "the first of names that differ in letter case alone\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = qpk(std::string("create twice.qpk ") + c.inputs);
+        EXPECT_EQ(r.status, 1) << c.inputs;
+        EXPECT_EQ(r.output, c.said) << c.inputs;
+        EXPECT_FALSE(fs::exists(dir.path("twice.qpk"))) << c.inputs;
+    }
+    // Names that differ in more than case are distinct entries.
+    writeFileBytes(dir.path("readme.txt.bak"), "old");
+    EXPECT_EQ(qpk("create twice.qpk data readme.txt.bak").status, 0);
+}
+
 // Names as a shell types them and as a host in the engine's code page asks
 // for them.
 class QpkNamesTest : public QpkToolTest {
@@ -147,6 +200,9 @@ TEST_F(QpkNamesTest, SlashesOnTheCommandLineMeanBackslashesAndSlipsGetTheNearest
         {"readme.tx", "no entry readme.tx in game.qpk; did you mean readme.txt?\n"},
         {"текстуры/стена.bmp", "no entry текстуры/стена.bmp in game.qpk; did you mean текстуры\\Стена.bmp?\n"},
         {"sounds/horn.wav", "no entry sounds/horn.wav in game.qpk\n"},
+        // Half the name changed is still a slip; more is another name.
+        {"rXXXXX.txt", "no entry rXXXXX.txt in game.qpk; did you mean readme.txt?\n"},
+        {"XXXXXX.txt", "no entry XXXXXX.txt in game.qpk\n"},
     };
     for (const Case& c : cases) {
         const ToolRun r = qpk(std::string("extract game.qpk '") + c.typed + "' -o missing");

@@ -209,6 +209,48 @@ def textures_come_from_the_material(work):
         check(packed_rows == with_rows, "the texture from a package looks different")
 
 
+def near(p, colour, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(p, colour))
+
+
+BOX_COLOUR, NORMALS_COLOUR = (255, 192, 64), (64, 255, 64)  # 0x40C0FF and 0x40FF40, drawn unlit
+LINE_HEIGHT = 18
+
+
+def overlay_line_has_text(rows, line):
+    """White text in the overlay's line `line` (0 the first): the band under it
+    is dark and half covers what lies behind, so only the text is white."""
+    top = 4 + LINE_HEIGHT * line
+    return any(min(p) >= 240 for y in range(top, top + LINE_HEIGHT) for p in rows[y][:WIDTH // 2])
+
+
+def the_box_and_the_normals_show_on_request(work):
+    kmd = convert(work, "spider", open(os.path.join(assimp, "spider.obj")).read(), mtl_from=assimp)
+    shots = {}
+    for name, options in (("plain", []), ("box", ["--box"]), ("normals", ["--normals"])):
+        r, rows = view(work, kmd, *options)
+        if rows is None:
+            return
+        shots[name] = rows
+    count = {name: {c: sum(near(p, c) for row in rows for p in row) for c in (BOX_COLOUR, NORMALS_COLOUR)}
+             for name, rows in shots.items()}
+    print(f"pixels in the box's and the normals' colours: {count}")
+    check(count["plain"][BOX_COLOUR] == 0 and count["plain"][NORMALS_COLOUR] == 0, f"lines without asking: {count}")
+    check(count["box"][BOX_COLOUR] > 500 and count["box"][NORMALS_COLOUR] == 0, f"--box: {count['box']}")
+    check(count["normals"][NORMALS_COLOUR] > 500 and count["normals"][BOX_COLOUR] == 0,
+          f"--normals: {count['normals']}")
+    # The box's twelve edges frame the model: its lines reach past the model on every side.
+    model = [(x, y) for x, y, p in model_pixels(shots["plain"])]
+    box = [(x, y) for y, row in enumerate(shots["box"]) for x, p in enumerate(row) if near(p, BOX_COLOUR)]
+    if model and box:
+        for axis in (0, 1):
+            check(min(b[axis] for b in box) <= min(m[axis] for m in model) and
+                  max(b[axis] for b in box) >= max(m[axis] for m in model), f"the box does not frame the model on axis {axis}")
+    # A model's overlay tells its textures on a fifth line.
+    check(overlay_line_has_text(shots["plain"], 3), "no box line in the overlay")
+    check(overlay_line_has_text(shots["plain"], 4), "no textures line in the overlay")
+
+
 def a_scene_with_its_models(work):
     data = os.path.join(work, "data")
     os.makedirs(data)
@@ -224,6 +266,55 @@ def a_scene_with_its_models(work):
     if rows is not None:
         xs = [p[0] for p in model_pixels(rows)]
         check(xs and max(xs) - min(xs) >= 0.6 * WIDTH, f"the scene is not framed: {xs and (min(xs), max(xs))}")
+        # A scene's objects each have their own textures: no textures line.
+        check(overlay_line_has_text(rows, 3), "no box line in the overlay")
+        check(not overlay_line_has_text(rows, 4), "a textures line for a scene")
+
+
+def a_scene_object_whose_model_fails_is_reported(work):
+    """An object whose model is missing is drawn as nothing: the viewer says
+    which, instead of showing fewer objects without a word."""
+    data = os.path.join(work, "data")
+    os.makedirs(data)
+    subprocess.run([make_demo_data, data], check=True, capture_output=True)
+    scene = open(os.path.join(data, "demo_scene.txt")).read()
+    blocks = scene.split("Entity()\n")[1:]
+    crates = [i + 1 for i, b in enumerate(blocks) if b.split("\n")[3] == "crate"]
+    check(len(crates) >= 2, f"the demo scene has {len(crates)} crates")
+    with open(os.path.join(data, "no_crates.txt"), "w") as f:
+        f.write(re.sub(r"^crate$", "lost crate", scene, flags=re.M))
+    # From a folder, where a missing model leaves only a line in the log the viewer does not write.
+    models = os.path.join(work, "models")
+    subprocess.run([os.path.join(os.path.dirname(obj2kmd), "qpk"), "extract", os.path.join(data, "demo_models.qpk"),
+                    "-o", models], check=True, capture_output=True)
+    r, rows = view(work, os.path.join(data, "no_crates.txt"), "--models", models,
+                   "--textures", os.path.join(data, "demo_textures.qpk"))
+    check(r.stderr == "".join(f'vornix-view: warning: object {n} "lost crate": its model "lost crate.kmd" did not '
+                              f'load from {models}\n' for n in crates), f"the lost crates were told as {r.stderr!r}")
+    facts = summary(r)
+    if facts:
+        check(facts[0][0] == len(blocks) - len(crates), f"{facts[0][0]} models shown of {len(blocks) - len(crates)}")
+
+    # With no model left there is nothing to show: the warnings say why.
+    with open(os.path.join(data, "one_crate.txt"), "w") as f:
+        f.write("Lost\nEntity()\n" + "Entity()\n".join(blocks[crates[0] - 1:crates[0]]).replace("crate", "lost crate"))
+    r = subprocess.run([viewer, os.path.join(data, "one_crate.txt"), "--models", models, "--frames", "2"], cwd=work,
+                       capture_output=True, text=True, timeout=60)
+    r.stderr = without_loader_noise(r.stderr)
+    check(r.returncode == 1, f"a scene without models: exit {r.returncode}")
+    one = os.path.join(data, "one_crate.txt")
+    check(r.stderr == f'vornix-view: warning: object 1 "lost crate": its model "lost crate.kmd" did not load from '
+                      f'{models}\nvornix-view: {one}: the scene places no model\n', f"said {r.stderr!r}")
+
+
+def a_screenshot_that_cannot_be_written_is_an_error(work):
+    kmd = convert(work, "spider", open(os.path.join(assimp, "spider.obj")).read(), mtl_from=assimp)
+    r = subprocess.run([viewer, kmd, "--textures", assimp, "--frames", "3", "--screenshot", "no_such_folder"],
+                       cwd=work, capture_output=True, text=True, timeout=60)
+    r.stderr = without_loader_noise(r.stderr)
+    check(r.returncode == 1, f"exit {r.returncode}")
+    check(r.stderr == "vornix-view: the screenshot could not be written into no_such_folder\n", f"said {r.stderr!r}")
+    check(not os.path.exists(os.path.join(work, "no_such_folder")), "the folder was made")
 
 
 def a_missing_file_is_an_error(work):

@@ -44,6 +44,7 @@
 #include "platform/platform.h"
 #include "resources/font_file.h"
 #include "resources/qpk_format.h"
+#include "tool_command_line.h"
 #include "util/little_endian.h"
 
 namespace {
@@ -234,6 +235,17 @@ Ran writeOggMusic(const std::string& dir) {
 // demo's strings are written in.
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Writes one file of the data whole (nothing when `bytes` could not be
+// made); on failure says which file and why.
+bool writeData(const std::string& dir, const std::string& name, const std::optional<std::string>& bytes) {
+    errno = 0;
+    if (bytes && vx::platform::writeFileAtomically(dir + "/" + name, *bytes)) return true;
+    const int reason = bytes ? errno : 0;
+    std::cerr << "make_demo_data: cannot write " << dir << "/" << name
+              << (reason ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
+    return false;
+}
+
 bool writeFont(const std::string& dir, const std::string& name, int size) {
     vx::fontmaker::Options o;
     o.font = kFontFile;
@@ -245,11 +257,7 @@ bool writeFont(const std::string& dir, const std::string& name, int size) {
         std::cerr << "make_demo_data: cannot make " << name << ": " << error << "\n";
         return false;
     }
-    if (!vx::platform::writeFileAtomically(dir + "/" + name, vx::encodeFontFile(made->font))) {
-        std::cerr << "make_demo_data: cannot write " << dir << "/" << name << "\n";
-        return false;
-    }
-    return true;
+    return writeData(dir, name, vx::encodeFontFile(made->font));
 }
 
 const char* kHelp = R"(Usage: make_demo_data OUTDIR
@@ -279,25 +287,16 @@ Exit status: 0 on success (also when ffmpeg is missing); 1 when a file
 cannot be made or written; 2 on a wrong command line.
 )";
 
-int usage(const std::string& what) {
-    std::cerr << "make_demo_data: " << what << " (see make_demo_data --help)\n";
-    return 2;
-}
+int usage(const std::string& what) { return vx::tools::wrongCommandLine("make_demo_data", what); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = vx::tools::answerHelpOrVersion(argc, argv, "make_demo_data", kHelp))
+        return *answered;
     std::vector<std::string> dirs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "-h" || a == "--help") {
-            std::cout << kHelp;
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "make_demo_data " VX_PROJECT_VERSION "\n";
-            return 0;
-        }
         // Only "--" marks an option: a folder may well be named "-data".
         if (a.rfind("--", 0) == 0) return usage("unknown option " + a);
         dirs.push_back(a);
@@ -310,26 +309,12 @@ int main(int argc, char** argv) {
         {"sign.tga", signTga()},       {"mask.bmp", maskBmp()},
         {"wood.bmp", vx::demo::woodBmp()},
     };
-    for (const auto& e : entries) {
-        errno = 0;
-        if (!vx::platform::writeFileAtomically(dir + "/" + e.name, e.data)) {
-            const int reason = errno;
-            std::cerr << "make_demo_data: cannot write " << dir << "/" << e.name
-                      << (reason ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
-            return 1;
-        }
-    }
-    std::optional<std::string> package = vx::qpk::encode(entries);
-    if (!package || !vx::platform::writeFileAtomically(dir + "/demo_textures.qpk", *package)) {
-        std::cerr << "make_demo_data: cannot write " << dir << "/demo_textures.qpk\n";
+    for (const auto& e : entries)
+        if (!writeData(dir, e.name, e.data)) return 1;
+    if (!writeData(dir, "demo_textures.qpk", vx::qpk::encode(entries)) ||
+        !writeData(dir, "demo_sounds.qpk", vx::qpk::encode({{"horn.wav", vx::demo::hornWav()}})) ||
+        !writeData(dir, "music.wav", vx::demo::musicWav()))
         return 1;
-    }
-    std::optional<std::string> sounds = vx::qpk::encode({{"horn.wav", vx::demo::hornWav()}});
-    if (!sounds || !vx::platform::writeFileAtomically(dir + "/demo_sounds.qpk", *sounds) ||
-        !vx::platform::writeFileAtomically(dir + "/music.wav", vx::demo::musicWav())) {
-        std::cerr << "make_demo_data: cannot write the sounds into " << dir << "\n";
-        return 1;
-    }
     std::string modelError;
     const auto madeModels = vx::demo::demoModels(&modelError);
     if (!madeModels) {
@@ -338,13 +323,9 @@ int main(int argc, char** argv) {
     }
     std::vector<vx::qpk::NewEntry> models;
     for (auto& [name, text] : *madeModels) models.push_back({name, text});
-    std::optional<std::string> modelPackage = vx::qpk::encode(models);
-    if (!modelPackage || !vx::platform::writeFileAtomically(dir + "/demo_models.qpk", *modelPackage) ||
-        !vx::platform::writeFileAtomically(dir + "/flag.kmd", models.back().data) ||
-        !vx::platform::writeFileAtomically(dir + "/demo_scene.txt", vx::demo::demoScene())) {
-        std::cerr << "make_demo_data: cannot write the models into " << dir << "\n";
+    if (!writeData(dir, "demo_models.qpk", vx::qpk::encode(models)) || !writeData(dir, "flag.kmd", models.back().data) ||
+        !writeData(dir, "demo_scene.txt", vx::demo::demoScene()))
         return 1;
-    }
     if (!writeFont(dir, "demo_sans24.fnt", 24) || !writeFont(dir, "demo_sans14.fnt", 14)) return 1;
 
     // The video and the Ogg music need the ffmpeg command; without it the

@@ -16,6 +16,7 @@
 #include "font_maker.h"
 #include "platform/common/code_page_name.h"
 #include "platform/platform.h"
+#include "tool_command_line.h"
 
 namespace {
 
@@ -64,10 +65,7 @@ Exit status: 0 on success; 1 when the font cannot be found or read or a
 file cannot be written; 2 on a wrong command line.
 )";
 
-int usage(const std::string& what) {
-    std::cerr << "fontmaker: " << what << " (see fontmaker --help)\n";
-    return 2;
-}
+int usage(const std::string& what) { return vx::tools::wrongCommandLine("fontmaker", what); }
 
 std::optional<int> number(const char* s, int lo, int hi) {
     char* end = nullptr;
@@ -104,22 +102,13 @@ int run(const vx::fontmaker::Options& o, const std::string& output, const std::s
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = vx::tools::answerHelpOrVersion(argc, argv, "fontmaker", kHelp))
+        return *answered;
     vx::fontmaker::Options o;
     std::string output, preview;
     const char* cp = std::getenv("VORNIX_CODEPAGE");
     o.codepage = cp && *cp ? cp : "CP1251";
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "-h" || a == "--help") {
-            std::cout << kHelp;
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "fontmaker " VX_PROJECT_VERSION "\n";
-            return 0;
-        }
-    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool takesValue = a == "--size" || a == "--outline" || a == "--pad" || a == "--codepage" || a == "--preview";

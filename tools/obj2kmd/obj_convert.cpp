@@ -151,12 +151,14 @@ Mtl readMtl(const std::string& text) {
             continue;
         }
         if (!current) continue;
-        if (w[0] == "Kd" && w.size() >= 4) {
+        if (w[0] == "Kd") {
+            // "Kd r g b", or "Kd r" for a grey (g and b are r then).
+            if (w.size() != 2 && w.size() < 4) return fail("Kd needs one or three numbers");
             for (int i = 0; i < 3; ++i) {
                 // Whole steps: the engine truncates the channel, and a tool's
                 // 0.470588 for 120/255 would otherwise read back as 119.
                 float c = 0;
-                if (!scaled(w[size_t(i) + 1], 255.0f, 0.0f, &c)) return fail(why);
+                if (!scaled(w[w.size() == 2 ? 1 : size_t(i) + 1], 255.0f, 0.0f, &c)) return fail(why);
                 current->color[size_t(i)] = std::round(c);
             }
         } else if (w[0] == "Ns" && w.size() >= 2) {

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "entry_names.h"
@@ -34,8 +36,10 @@ Commands:
   create PACKAGE (FILE | FOLDER)...  pack files: a file is named by its
                                      file name, a folder adds every file
                                      below it, named by its path inside the
-                                     folder (textures\wall.bmp); the
-                                     package is written whole or not at all
+                                     folder (textures\wall.bmp); two files
+                                     for one name (letter case aside) are
+                                     refused; the package is written whole
+                                     or not at all
   list PACKAGE                       every entry: name, stored and unpacked
                                      size, offset
   verify PACKAGE                     check that every entry inflates to its
@@ -119,7 +123,9 @@ std::string_view storedBytes(const Package& p, const qpk::Entry& e) {
 
 int create(const std::string& output, const std::vector<std::string>& inputs) {
     std::vector<qpk::NewEntry> entries;
-    auto add = [&entries](const fs::path& file, const std::string& name) {
+    // The file and name of each entry so far, by the name as the engine compares names.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> taken;
+    auto add = [&entries, &taken](const fs::path& file, const std::string& name) {
         std::optional<std::string> data = readWhole(file);
         if (!data) {
             std::cerr << "qpk: cannot read " << file << "\n";
@@ -133,6 +139,13 @@ int create(const std::string& output, const std::vector<std::string>& inputs) {
         }
         if (stored->size() > qpk::kMaxNameLength) {
             std::cerr << "qpk: the name " << name << " is longer than " << qpk::kMaxNameLength << " bytes\n";
+            return false;
+        }
+        const auto [first, added] = taken.emplace(qpk::lowerAscii(*stored), std::make_pair(file.string(), name));
+        if (!added) {
+            std::cerr << "qpk: " << file.string() << " and " << first->second.first << " would both be the entry "
+                      << first->second.second
+                      << ": the engine finds only the first of names that differ in letter case alone\n";
             return false;
         }
         entries.push_back({std::move(*stored), std::move(*data)});

@@ -77,7 +77,14 @@ bool ViewModel::load(const Sources& sources, std::string* error, std::vector<std
         for (int32_t i = 0; i < count; ++i) {
             TSceneObject o{};
             SceneGetObj(&o, scene_, i);
-            if (o.ModelID) placed_.push_back({o.ModelID, o.X, o.Y, o.Z, o.Scale});
+            if (o.ModelID) {
+                placed_.push_back({o.ModelID, o.X, o.Y, o.Z, o.Scale});
+                continue;
+            }
+            // The engine only logs such a model, and the viewer keeps no log.
+            const std::string name = pascal(o.Name);
+            warnings->push_back("object " + std::to_string(i + 1) + " \"" + name + "\": its model \"" + name +
+                                ".kmd\" did not load from " + models);
         }
         if (placed_.empty()) {
             *error = sources.file + ": the scene places no model";

@@ -26,7 +26,8 @@ struct TextureSlot {
 class ViewModel {
 public:
     // Loads everything; false with `error` set when nothing can be shown.
-    // `warnings` gets a line for each texture that is missing or unreadable.
+    // `warnings` gets a line for each texture that is missing or unreadable
+    // and for each scene object whose model did not load.
     bool load(const Sources& sources, std::string* error, std::vector<std::string>* warnings);
 
     bool isScene() const { return scene_ != 0; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tool_command_line.h"
 #include "view_camera.h"
 #include "view_model.h"
 #include "view_overlay.h"
@@ -24,8 +25,8 @@ with its models and textures, as the Vornix engine draws them. The camera
 frames whatever is loaded: the whole box in view, and a model that is flat
 along one axis seen face on. The overlay tells the file, its models,
 vertices and triangles, the frame shown and the box (size and centre).
-A texture that is missing or unreadable is reported and the model is shown
-without it.
+A texture that is missing or unreadable, or a scene object whose model does
+not load, is reported, and the rest is shown without it.
 
 Keys: arrows or dragging with the left button orbit, Page Up/Down or the
 wheel zoom, comma and period step through the frames, Space plays them,
@@ -67,10 +68,7 @@ struct Options {
     std::optional<std::string> screenshot;
 };
 
-int usage(const std::string& what) {
-    std::cerr << "vornix-view: " << what << " (see vornix-view --help)\n";
-    return 2;
-}
+int usage(const std::string& what) { return vx::tools::wrongCommandLine("vornix-view", what); }
 
 std::optional<long> number(const std::string& s, long lo, long hi) {
     char* end = nullptr;
@@ -153,13 +151,15 @@ bool pressedOnce(int32_t key) {
 void VX_CALL onInit() {
     std::string error;
     std::vector<std::string> warnings;
-    if (!v.overlay.init(&error) || !v.model.load(v.options.sources, &error, &warnings)) {
+    const bool loaded = v.overlay.init(&error) && v.model.load(v.options.sources, &error, &warnings);
+    // Before a failure too: what did not load is often why nothing can be shown.
+    for (const std::string& w : warnings) std::cerr << "vornix-view: warning: " << w << "\n";
+    if (!loaded) {
         std::cerr << "vornix-view: " << error << "\n";
         v.failed = true;
         QuitEngine();
         return;
     }
-    for (const std::string& w : warnings) std::cerr << "vornix-view: warning: " << w << "\n";
     if (v.options.firstFrame > v.model.frames()) {
         std::cerr << "vornix-view: --frame " << v.options.firstFrame << " is past the last frame, "
                   << v.model.frames() << "\n";
@@ -288,7 +288,10 @@ void VX_CALL onDraw() {
     v.overlay.draw(lines, w, h);
 
     if (v.options.frames && v.framesDrawn == v.options.frames) {
-        if (v.options.screenshot) PrintScreen(v.options.screenshot->c_str());
+        if (v.options.screenshot && PrintScreen(v.options.screenshot->c_str()) < 0) {
+            std::cerr << "vornix-view: the screenshot could not be written into " << *v.options.screenshot << "\n";
+            v.failed = true;
+        }
         QuitEngine();
     }
 }
@@ -296,17 +299,8 @@ void VX_CALL onDraw() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "-h" || a == "--help") {
-            std::cout << kHelp;
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "vornix-view " VX_PROJECT_VERSION "\n";
-            return 0;
-        }
-    }
+    if (const std::optional<int> answered = vx::tools::answerHelpOrVersion(argc, argv, "vornix-view", kHelp))
+        return *answered;
     if (const int status = parse(argc, argv, &v.options)) return status;
     if (!vx::platform::fileExists(v.options.sources.file)) {
         std::cerr << "vornix-view: " << v.options.sources.file << ": no such file\n";
