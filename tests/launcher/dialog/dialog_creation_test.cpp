@@ -21,7 +21,7 @@ private slots:
     void settingsLinesFillTheirBoxes_data();
     void settingsLinesFillTheirBoxes();
     void aKeyTwiceShowsTheSecondValue();
-    void aRoutePathCutAtItsSpaceMatchesNoRoute();
+    void aRoutePathSelectsTheRouteOfThatWholeName();
     void stationsShowTheOtherLanguageNameOnEveryFilling();
     void displayModesFollowTheSystemList();
     void theSystemsOwnDisplayModesFillTheList();
@@ -101,6 +101,7 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("width is 16-bit") << "ScreenWidth" << "ScreenWidth=66560" << "ScrWidthEdit" << "1024";
     QTest::newRow("value text") << "IP" << "IP=10.0.0.7" << "IPEdit" << "10.0.0.7";
     QTest::newRow("Cyrillic text") << "student" << "student=Сидоров" << "Edit2" << "Сидоров";
+    QTest::newRow("text with spaces") << "student" << "student=Сидоров Пётр " << "Edit2" << "Сидоров Пётр ";
     QTest::newRow("direction back") << "Route" << "Route=2" << "RouteComboBox" << "Обратно";
     QTest::newRow("direction out of range") << "Route" << "Route=7" << "RouteComboBox" << "";
     QTest::newRow("direction 0") << "Route" << "Route=0" << "RouteComboBox" << "";
@@ -168,14 +169,21 @@ void DialogCreationTest::aKeyTwiceShowsTheSecondValue() {
     QCOMPARE(d.get<QLineEdit>("HourEdit")->text(), QString("9"));
 }
 
-void DialogCreationTest::aRoutePathCutAtItsSpaceMatchesNoRoute() {
+// A route path is the whole folder name: a part of it matches no route.
+void DialogCreationTest::aRoutePathSelectsTheRouteOfThatWholeName() {
     SampleFolder folder;
     QDir().mkpath(folder.file("routes/My Route"));
     if (folder.listing("routes").first() == "My Route") QSKIP("this file system lists the spaced route first");
-    folder.changeSettings({{"RoutePath", "RoutePath=My Route"}});  // reads as "My"
+    folder.changeSettings({{"RoutePath", "RoutePath=My Route"}});
     DialogUnderTest d = openDialog(folder);
-    QVERIFY(entries(d.get<QComboBox>("ComboBox2")).contains("My Route"));
-    QCOMPARE(d.get<QComboBox>("ComboBox2")->currentText(), folder.listing("routes").first());
+    QCOMPARE(d.get<QComboBox>("ComboBox2")->currentText(), QString("My Route"));
+
+    SampleFolder cut;
+    QDir().mkpath(cut.file("routes/My Route"));
+    cut.changeSettings({{"RoutePath", "RoutePath=My"}});
+    DialogUnderTest e = openDialog(cut);
+    QVERIFY(entries(e.get<QComboBox>("ComboBox2")).contains("My Route"));
+    QCOMPARE(e.get<QComboBox>("ComboBox2")->currentText(), cut.listing("routes").first());
 }
 
 void DialogCreationTest::stationsShowTheOtherLanguageNameOnEveryFilling() {

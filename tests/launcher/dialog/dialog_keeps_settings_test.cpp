@@ -66,38 +66,49 @@ private slots:
 // saved entries are the ones listed last.
 void DialogKeepsSettingsTest::openingAndClosingWritesBackWhatWasRead_data() {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("prepare");  // "ed9m": the sample has no ED9m numbers
+    QTest::addColumn<QStringList>("folders");  // made before opening; the last must not be listed first
     const SampleFolder probe;
     const QString lastM62 = probe.listing("data/m62").last();
     const QString lastWagon = probe.listing("data/pass_wags").last();
     const QString firstEd4m = probe.listing("data/ed4m").first();
 
-    QTest::newRow("locomotive number") << QStringList{"LocNum=" + lastM62} << "";
-    QTest::newRow("wagon type") << QStringList{"WagsName=" + lastWagon} << "";
+    QTest::newRow("locomotive number") << QStringList{"LocNum=" + lastM62} << QStringList{};
+    QTest::newRow("wagon type") << QStringList{"WagsName=" + lastWagon} << QStringList{};
     QTest::newRow("ED4m keeps 4.6") << QStringList{"LocomotiveType=3154", "LocNum=" + firstEd4m,
-                                                   "ChargingPressure=4.6"} << "";
+                                                   "ChargingPressure=4.6"} << QStringList{};
     QTest::newRow("ED9m keeps 4.6") << QStringList{"LocomotiveType=3159", "LocNum=0005", "ChargingPressure=4.6"}
-                                    << "ed9m";
+                                    << QStringList{"data/ed9m/0001", "data/ed9m/0005"};
     QTest::newRow("ED4m keeps 4.8") << QStringList{"LocomotiveType=3154", "LocNum=" + firstEd4m,
-                                                   "ChargingPressure=4.8"} << "";
-    QTest::newRow("typed wheel diameter") << QStringList{"WheelDiametr=1150"} << "";
-    QTest::newRow("tape recording") << QStringList{"IsWriteStrip=1"} << "";
+                                                   "ChargingPressure=4.8"} << QStringList{};
+    QTest::newRow("typed wheel diameter") << QStringList{"WheelDiametr=1150"} << QStringList{};
+    QTest::newRow("tape recording") << QStringList{"IsWriteStrip=1"} << QStringList{};
     QTest::newRow("unknown type keeps its wheel") << QStringList{"LocomotiveType=999", "WheelDiametr=1150", "LocNum="}
-                                                  << "";
+                                                  << QStringList{};
     QTest::newRow("unknown type keeps its number") << QStringList{"LocomotiveType=999", "WheelDiametr=0",
-                                                                  "LocNum=0123"} << "";
-    QTest::newRow("type beyond 16 bits") << QStringList{"LocomotiveType=99999", "LocNum=0123"} << "";
-    QTest::newRow("type that wraps to M62") << QStringList{"LocomotiveType=66998", "LocNum=0123"} << "";
-    QTest::newRow("type as written") << QStringList{"LocomotiveType=0999", "LocNum=0123"} << "";
+                                                                  "LocNum=0123"} << QStringList{};
+    QTest::newRow("type beyond 16 bits") << QStringList{"LocomotiveType=99999", "LocNum=0123"} << QStringList{};
+    QTest::newRow("type that wraps to M62") << QStringList{"LocomotiveType=66998", "LocNum=0123"} << QStringList{};
+    QTest::newRow("type as written") << QStringList{"LocomotiveType=0999", "LocNum=0123"} << QStringList{};
+
+    // Texts the user typed, and names of what the user chose, with spaces.
+    QTest::newRow("typed texts with spaces")
+        << QStringList{"student=Петров Иван", "IP=10.0.0.7 (депо)", "TrainNum=2 bis", "TMPressure=4.9 atm",
+                       "FreightWeight=3 000"}
+        << QStringList{};
+    QTest::newRow("route folder with a space") << QStringList{"RoutePath=My Route"} << QStringList{"routes/My Route"};
+    QTest::newRow("locomotive number with a space") << QStringList{"LocNum=15 47"} << QStringList{"data/m62/15 47"};
+    QTest::newRow("wagon type with a space") << QStringList{"WagsName=KUPE lux"}
+                                               << QStringList{"data/pass_wags/KUPE lux"};
 }
 
 void DialogKeepsSettingsTest::openingAndClosingWritesBackWhatWasRead() {
     QFETCH(QStringList, lines);
-    QFETCH(QString, prepare);
+    QFETCH(QStringList, folders);
     SampleFolder folder;
-    if (prepare == "ed9m") {
-        QVERIFY(QDir().mkpath(folder.file("data/ed9m/0001")));
-        QVERIFY(QDir().mkpath(folder.file("data/ed9m/0005")));
+    for (const QString& made : folders) QVERIFY(QDir().mkpath(folder.file(made)));
+    if (!folders.isEmpty()) {
+        const QString parent = folders.last().section('/', 0, -2), name = folders.last().section('/', -1);
+        if (folder.listing(parent).first() == name) QSKIP("this file system lists the saved entry first");
     }
     folder.changeSettings(keyed(lines));
     const QByteArray before = folder.readBytes("Settings.ini");
