@@ -8,12 +8,6 @@
 
 namespace korvala {
 
-namespace {
-
-constexpr int kBuiltInScenarios = 4;
-
-}  // namespace
-
 bool LauncherLogic::backDirection() const { return model_.RouteComboBox.selected == 1; }
 
 // The picture only illustrates the choice: without it the choice is still

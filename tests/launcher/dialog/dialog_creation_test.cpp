@@ -118,8 +118,16 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("train kind 2 is passenger") << "Freight" << "Freight=2" << "PassRadioButton" << "checked";
     QTest::newRow("train kind 2 weight box") << "Freight" << "Freight=2" << "FreightWeightEdit" << "enabled";
     QTest::newRow("freight wagons") << "Freight" << "Freight=1" << "WagsComboBox" << "freight";
-    QTest::newRow("network game never restored") << "MultiPlayer" << "MultiPlayer=1" << "MultiPlayerCheckBox"
-                                                 << "unchecked";
+    QTest::newRow("network game restored") << "MultiPlayer" << "MultiPlayer=1" << "MultiPlayerCheckBox" << "checked";
+    QTest::newRow("network game locks the start time") << "MultiPlayer" << "MultiPlayer=1" << "HourEdit"
+                                                       << "disabled";
+    QTest::newRow("network game for a novice") << "Professional" << "Professional=0" << "MultiPlayerCheckBox"
+                                               << "unchecked";
+    QTest::newRow("shunting restored") << "Shunting" << "Shunting=3" << "ShuntingEdit" << "3";
+    QTest::newRow("no shunting key") << "Shunting" << "" << "ShuntingEdit" << "0";
+    QTest::newRow("built-in scenario restored") << "scenery" << "scenery=3" << "ScenariesComboBox" << "Скоростной";
+    QTest::newRow("scenario past the built-in ones without its file") << "scenery" << "scenery=9"
+                                                                      << "ScenariesComboBox" << "<Нет>";
     QTest::newRow("unknown locomotive type") << "LocomotiveType" << "LocomotiveType=999" << "LocNumComboBox" << "";
     QTest::newRow("empty route path") << "RoutePath" << "RoutePath=" << "ComboBox2" << "first";
     QTest::newRow("second route") << "RoutePath" << "RoutePath=Kiev-Fastov" << "ComboBox2" << "Kiev-Fastov";
@@ -133,6 +141,7 @@ void DialogCreationTest::settingsLinesFillTheirBoxes() {
     SampleFolder folder;
     std::vector<std::pair<QString, QString>> changes{{key, line}};
     if (key == "WeakComputer") changes.push_back({"CullFace", "CullFace=1"});
+    if (key == "Professional") changes.push_back({"MultiPlayer", "MultiPlayer=1"});
     folder.changeSettings(changes);
     DialogUnderTest d = openDialog(folder);
     QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));

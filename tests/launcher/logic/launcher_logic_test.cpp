@@ -37,7 +37,7 @@ std::string settingsWith(const Strings& changes) {
 // What saving the untouched filling writes: the values as the boxes show them.
 const Strings kShownValues = {
     "Hour=7",        "Minute=30",   "Adhesion=0.28", "SpeedometerWearFactor=1", "ScreenDepth=16",
-    "TMdensity=0.3", "WeakComputer=0", "MultiPlayer=0", "SceneryName=текст 52",
+    "TMdensity=0.3", "WeakComputer=0", "SceneryName=текст 52",
 };
 
 TEST(LauncherLogicFilling, SettingsAndFolderFillTheControls) {
@@ -85,9 +85,10 @@ TEST(LauncherLogicFilling, EachKeyShowsAsItsRuleSays) {
         {"MinEdit", "30"},                {"ScrWidthEdit", "1280"},    {"ScreenDepthComboBox", "#0"},
         {"TrainPressureEdit", "5.2"},     {"TMPressureEdit", "4.9"},   {"Edit1", "0.3"},
         {"RouteComboBox", "#0"},          {"CompatibilityCheckBox", "unchecked"}, {"CullFaceCheckBox", "checked"},
-        {"NoAirCheckBox", "checked"},     {"IPEdit", "10.0.0.7"},      {"IPEdit", "disabled"},
+        {"NoAirCheckBox", "checked"},     {"IPEdit", "10.0.0.7"},      {"IPEdit", "enabled"},
         {"SesonRadioGroup", "#1"},        {"PassRadioButton", "checked"}, {"FreightRadioButton", "unchecked"},
-        {"FreightWeightEdit", "disabled"}, {"ProfRadioGroup", "#1"},   {"MultiPlayerCheckBox", "unchecked"},
+        {"FreightWeightEdit", "disabled"}, {"ProfRadioGroup", "#1"},   {"MultiPlayerCheckBox", "checked"},
+        {"HourEdit", "disabled"},         {"ScenariesComboBox", "disabled"},
         {"IsWriteStripCheckBox", "unchecked"}, {"Edit2", "Сидоров"},   {"ShuntingEdit", "0"},
         {"DispResComboBox", "1280 x 1024 x 75"},
     };
@@ -267,6 +268,7 @@ TEST(LauncherLogicHandlers, AScenarioLocksWhatItSetsUntilTheNextChoice) {
 
 TEST(LauncherLogicHandlers, NetworkGameDifficultyAndExclusiveGraphics) {
     LogicFixture fixture;
+    fixture.changeSettings({"MultiPlayer=0"});  // the box starts as saved: off
     LogicUnderTest t(fixture);
     DialogModel& m = t.m;
     t.logic.setChecked(m.MultiPlayerCheckBox, true);
