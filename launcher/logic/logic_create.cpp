@@ -201,7 +201,6 @@ void LauncherLogic::fillBoxesFromSettings() {
     setChecked(m.VsyncCheckBox, settingInteger("Vsync") != 0);
     m.ScreenDepthComboBox.select(settingInteger("ScreenDepth") == 32 ? 1 : 0);
     setChecked(m.TextureComprCheckBox, settingInteger("TextureCompr") != 0);
-    setChecked(m.MultiPlayerCheckBox, false);  // restored once the scenario list is filled
     setText(m.ShuntingEdit, settings_.contains("Shunting") ? settingText("Shunting") : std::string("0"));
 }
 

@@ -164,6 +164,54 @@ TEST(LauncherLogicSaving, StartWritesAndStartsTheSimulatorOrSaysItCannot) {
     }
 }
 
+// Every key the dialog writes takes its own control's value: each control is
+// changed to a value the file does not hold, and the whole file compared.
+TEST(LauncherLogicSaving, EveryWrittenKeyTakesItsControlsValue) {
+    LogicFixture fixture;
+    LogicUnderTest t(fixture);
+    DialogModel& m = t.m;
+    LauncherLogic& logic = t.logic;
+    // Choices that refill other boxes go first.
+    logic.choose(m.ComboBox1, m.ComboBox1.find("ED4m"));
+    logic.choose(m.ComboBox2, m.ComboBox2.find("Beta"));
+    logic.select(m.RouteComboBox, 1);
+    logic.setChecked(m.MultiPlayerCheckBox, false);
+    logic.setChecked(m.FreightRadioButton, true);
+    logic.choose(m.LangComboBox, m.LangComboBox.find("English.lng"));
+    logic.choose(m.ScenariesComboBox, 2);  // after the language switch, which selects the first
+    const std::pair<Control*, const char*> texts[] = {
+        {&m.NumberOfWagsEdit, "20"},     {&m.NumberOfWagsWithConditionEdit, "3"}, {&m.BrakePressureOn100Edit, "70"},
+        {&m.AdhesionParamAEdit, "0.31"}, {&m.CompoundPercentEdit, "25"},         {&m.ActualSizeOfWheelEdit, "1111"},
+        {&m.SkorostemerWearFactorEdit, "6"}, {&m.HourEdit, "9"},                 {&m.MinEdit, "45"},
+        {&m.ScrWidthEdit, "1600"},       {&m.ScrHeightEdit, "1200"},             {&m.ScrFreqEdit, "85"},
+        {&m.StartKMEdit, "12345"},       {&m.TrainPressureEdit, "5.4"},          {&m.TMPressureEdit, "4.7"},
+        {&m.Edit1, "0.4"},               {&m.IPEdit, "10.0.0.9"},                {&m.TrainNumEdit, "5"},
+        {&m.FreightWeightEdit, "4000"},  {&m.Edit2, "Петров Иван"},             {&m.ShuntingEdit, "7"},
+    };
+    for (const auto& [box, text] : texts) logic.setText(*box, text);
+    logic.select(m.ScreenDepthComboBox, 1);
+    logic.setChecked(m.CompatibilityCheckBox, true);
+    for (Control* box : {&m.FullScreenCheckBox, &m.MirrorsCheckBox, &m.TextureComprCheckBox, &m.IsWriteStripCheckBox})
+        logic.setChecked(*box, true);
+    for (Control* box : {&m.MipMappingCheckBox, &m.VsyncCheckBox}) logic.setChecked(*box, false);
+    logic.setItemIndex(m.SesonRadioGroup, 0);
+    logic.setItemIndex(m.ProfRadioGroup, 0);  // a novice: no air and no network game
+    ASSERT_TRUE(t.system.errors.empty()) << t.system.errors.front();
+    logic.close();
+
+    EXPECT_EQ(fixture.readBytes("Settings.ini"),
+              settingsWith({"WagonsAmount=20", "WagonsWithCondition=3", "BrakePressureOn100=70", "Adhesion=0.31",
+                            "CompoundPercent=25", "WheelDiametr=1111", "SpeedometerWearFactor=6", "Hour=9",
+                            "Minute=45", "ScreenWidth=1600", "ScreenHeight=1200", "ScreenFrequency=85",
+                            "ScreenDepth=32", "StartMeter=12345", "ChargingPressure=5.4", "TMPressure=4.7",
+                            "TMdensity=0.4", "LocomotiveType=3154", "Route=2", "RoutePath=Beta", "WeakComputer=1",
+                            "MipMapping=0", "FullScreen=1", "Vsync=0", "Mirrors=1", "CullFace=0", "TextureCompr=1",
+                            "NoAir=0", "MultiPlayer=0", "IsWriteStrip=1", "IP=10.0.0.9", "TrainNum=5", "Winter=0",
+                            "Freight=1", "FreightWeight=4000", "Professional=0", "scenery=2", "SceneryName=text 54",
+                            "LocNum=0087", "WagsName=CISTERNA", "student=Петров Иван", "Shunting=7",
+                            "Lang=English.lng"}));
+}
+
 TEST(LauncherLogicHandlers, LocomotiveChangeTakesPictureWheelsNumbersAndPressure) {
     LogicFixture fixture;
     LogicUnderTest t(fixture);
