@@ -128,6 +128,8 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("built-in scenario restored") << "scenery" << "scenery=3" << "ScenariesComboBox" << "Скоростной";
     QTest::newRow("scenario past the built-in ones without its file") << "scenery" << "scenery=9"
                                                                       << "ScenariesComboBox" << "<Нет>";
+    QTest::newRow("first scenario file's index without its file") << "scenery" << "scenery=4"
+                                                                  << "ScenariesComboBox" << "<Нет>";
     QTest::newRow("unknown locomotive type") << "LocomotiveType" << "LocomotiveType=999" << "LocNumComboBox" << "";
     QTest::newRow("empty route path") << "RoutePath" << "RoutePath=" << "ComboBox2" << "first";
     QTest::newRow("second route") << "RoutePath" << "RoutePath=Kiev-Fastov" << "ComboBox2" << "Kiev-Fastov";

@@ -128,6 +128,15 @@ void DialogKeepsSettingsTest::openingAndClosingWritesBackWhatWasRead_data() {
         << QStringList{scenarioIndex(probe, "Svobodny.sc1"), "SceneryName=Svobodny.sc1", "WheelDiametr=1150",
                        "LocNum=" + lastM62, "WagsName=" + lastWagon, "ChargingPressure=5.5", "Shunting=4"}
         << QStringList{};
+    // The only back scenario, first after the built-in entries; the number
+    // list stays open and the user took another number than the scenario's.
+    QTest::newRow("first scenario file, another number")
+        << QStringList{"Route=2", "scenery=4", "SceneryName=Gruzovoy.sc2", "LocomotiveType=880",
+                       "WagonsAmount=40", "WagonsWithCondition=0", "BrakePressureOn100=33", "Adhesion=0.25",
+                       "CompoundPercent=100", "WheelDiametr=1250", "SpeedometerWearFactor=4", "StartMeter=84000",
+                       "ChargingPressure=5", "TMdensity=0.2", "NoAir=0", "Hour=22", "Minute=40", "LocNum=1411",
+                       "WagsName=CISTERNA", "Freight=1", "FreightWeight=4800", "Shunting=0"}
+        << QStringList{};
     QTest::newRow("wagon type with a space") << QStringList{"WagsName=KUPE lux"}
                                                << QStringList{"data/pass_wags/KUPE lux"};
 }

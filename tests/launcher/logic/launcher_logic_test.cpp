@@ -107,6 +107,18 @@ TEST(LauncherLogicFilling, EachKeyShowsAsItsRuleSays) {
     }
 }
 
+// A group index past the last button chooses the last, from the first index
+// past it on; below -1 none.
+TEST(LauncherLogicFilling, GroupIndexesOutsideTheButtonsChooseTheLastOrNone) {
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"2", 1}, {"3", 1}, {"0", 0}, {"-1", -1}, {"-2", -1}};
+    for (const auto& [winter, selected] : cases) {
+        LogicFixture fixture;
+        fixture.changeSettings({std::string("Winter=") + winter});
+        LogicUnderTest t(fixture);
+        EXPECT_EQ(t.m.SesonRadioGroup.selected, selected) << winter;
+    }
+}
+
 TEST(LauncherLogicFilling, AMissingSettingsFileStopsTheFillingAndNothingIsWritten) {
     LogicFixture fixture;
     fixture.remove("Settings.ini");
@@ -440,6 +452,15 @@ TEST(LauncherLogicVersion, OnlyASuccessfulNonEmptyFileAnnouncesTheNextVersion) {
         t.logic.versionCheckEnded(c.answer);
         EXPECT_EQ(t.m.NewVersionButton.visible, c.announced);
     }
+}
+
+// The check runs once per run: a late second answer changes nothing.
+TEST(LauncherLogicVersion, OnlyTheFirstAnswerCounts) {
+    LogicFixture fixture;
+    LogicUnderTest t(fixture);
+    t.logic.versionCheckEnded({false, 0, 0});
+    t.logic.versionCheckEnded({true, 200, 7});
+    EXPECT_FALSE(t.m.NewVersionButton.visible);
 }
 
 }  // namespace
