@@ -110,6 +110,12 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("both options at 1") << "WeakComputer" << "WeakComputer=1" << "CompatibilityCheckBox"
                                        << "unchecked";
     QTest::newRow("no air for a driver") << "NoAir" << "NoAir=1" << "NoAirCheckBox" << "checked";
+    QTest::newRow("full screen") << "FullScreen" << "FullScreen=1" << "FullScreenCheckBox" << "checked";
+    QTest::newRow("texture compression") << "TextureCompr" << "TextureCompr=1" << "TextureComprCheckBox" << "checked";
+    QTest::newRow("no mirrors") << "Mirrors" << "Mirrors=0" << "MirrorsCheckBox" << "unchecked";
+    QTest::newRow("no mip-mapping") << "MipMapping" << "MipMapping=0" << "MipMappingCheckBox" << "unchecked";
+    QTest::newRow("no vertical sync") << "Vsync" << "Vsync=0" << "VsyncCheckBox" << "unchecked";
+    QTest::newRow("no face culling") << "CullFace" << "CullFace=0" << "CullFaceCheckBox" << "unchecked";
     QTest::newRow("season") << "Winter" << "Winter=1" << "SesonRadioGroup" << "1";
     QTest::newRow("season past the last") << "Winter" << "Winter=5" << "SesonRadioGroup" << "1";
     QTest::newRow("freight") << "Freight" << "Freight=1" << "FreightRadioButton" << "checked";
@@ -126,6 +132,8 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("shunting restored") << "Shunting" << "Shunting=3" << "ShuntingEdit" << "3";
     QTest::newRow("no shunting key") << "Shunting" << "" << "ShuntingEdit" << "0";
     QTest::newRow("built-in scenario restored") << "scenery" << "scenery=3" << "ScenariesComboBox" << "Скоростной";
+    QTest::newRow("first built-in train restored") << "scenery" << "scenery=1" << "ScenariesComboBox"
+                                                   << "Пассажирский";
     QTest::newRow("scenario past the built-in ones without its file") << "scenery" << "scenery=9"
                                                                       << "ScenariesComboBox" << "<Нет>";
     QTest::newRow("first scenario file's index without its file") << "scenery" << "scenery=4"
