@@ -129,6 +129,7 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
                                                        << "disabled";
     QTest::newRow("network game for a novice") << "Professional" << "Professional=0" << "MultiPlayerCheckBox"
                                                << "unchecked";
+    QTest::newRow("no wheel key: the locomotive's") << "WheelDiametr" << "" << "ActualSizeOfWheelEdit" << "1000";
     QTest::newRow("shunting restored") << "Shunting" << "Shunting=3" << "ShuntingEdit" << "3";
     QTest::newRow("no shunting key") << "Shunting" << "" << "ShuntingEdit" << "0";
     QTest::newRow("built-in scenario restored") << "scenery" << "scenery=3" << "ScenariesComboBox" << "Скоростной";

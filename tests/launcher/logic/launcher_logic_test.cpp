@@ -372,8 +372,12 @@ TEST(LauncherLogicHandlers, DisplayModesListAndFillTheBoxes) {
 TEST(LauncherLogicHandlers, DefaultsFillTrainValuesOnlyWithoutAScenarioFile) {
     for (const bool withScenario : {false, true}) {
         LogicFixture fixture;
+        fixture.remove("routes/Alpha/scenaries/Motor.sc1");  // the scenario file comes first after the built-in four
         LogicUnderTest t(fixture);
-        if (withScenario) t.logic.choose(t.m.ScenariesComboBox, t.m.ScenariesComboBox.find("Fixed.sc1"));
+        if (withScenario) {
+            ASSERT_EQ(t.m.ScenariesComboBox.find("Fixed.sc1"), 4);
+            t.logic.choose(t.m.ScenariesComboBox, 4);
+        }
         t.m.ScreenDepthComboBox.select(1);
         t.logic.click(t.m.Button3);
         EXPECT_EQ(t.m.NumberOfWagsEdit.text, withScenario ? "12" : "15");
