@@ -66,7 +66,7 @@ std::vector<std::string> list(const std::string& folder, bool wantFolders) {
 std::string linkTarget(const std::string& path) {
     constexpr int kMostLinks = 40;  // as the system's own limit on following links
     std::string current = path;
-    for (int i = 0; i < kMostLinks; ++i) {
+    for (int i = 0; i <= kMostLinks; ++i) {
         struct stat st;
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
         std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');

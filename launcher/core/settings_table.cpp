@@ -8,9 +8,22 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The language file's name may hold spaces and be of any length; a value cut
-// at its first space or at the limit would name a file that does not exist.
-bool holdsWholeLine(std::string_view name) { return name == "Lang"; }
+// Names of files and folders the dialog chooses from may hold spaces and be
+// of any length; cut at a space or at the limit they would name nothing, and
+// the choice would be lost at the next start. Windows names never end with a
+// space, so trailing ones are dropped.
+bool holdsName(std::string_view key) {
+    return key == "Lang" || key == "RoutePath" || key == "LocNum" || key == "WagsName" || key == "SceneryName";
+}
+
+// Boxes that show the value as text: what the user typed, spaces included,
+// must come back as typed.
+bool holdsText(std::string_view key) {
+    return key == "student" || key == "IP" || key == "TrainNum" || key == "TMPressure" || key == "FreightWeight" ||
+           key == "Shunting";
+}
+
+bool holdsWholeLine(std::string_view key) { return holdsName(key) || holdsText(key); }
 
 // The first `count` characters; in UTF-8 a character is a byte with the
 // continuation bytes after it (three at most, even in malformed text), and is
@@ -64,9 +77,9 @@ SettingsTable SettingsTable::parse(std::string_view text) {
         std::string_view value;
         if (equals != std::string_view::npos) {
             value = rest.substr(equals + 1);
-            if (holdsWholeLine(entry.name))
+            if (holdsName(entry.name))
                 value = value.substr(0, value.find_last_not_of(' ') + 1);
-            else
+            else if (!holdsText(entry.name))
                 value = value.substr(0, value.find(' '));
         }
         assignValue(entry, value, table.utf8_);

@@ -28,8 +28,12 @@ public:
 
     // Every line becomes an entry, empty ones included: the name is the text
     // before the first "=" (the whole line without one), the value what
-    // follows it up to the first space; both are cut to their limits. `Lang`
-    // is the exception: its value is the rest of the line, uncut.
+    // follows it up to the first space; both are cut to their limits. Keys
+    // whose value is a name the dialog chooses (`Lang`, `RoutePath`,
+    // `LocNum`, `WagsName`, `SceneryName`) or a text it shows as typed
+    // (`student`, `IP`, `TrainNum`, `TMPressure`, `FreightWeight`,
+    // `Shunting`) are the exception: their value is the rest of the line,
+    // uncut, a name without its trailing spaces.
     static SettingsTable parse(std::string_view text);
 
     // The last entry carrying the key, or an empty entry when none does.
@@ -39,8 +43,8 @@ public:
     // Stores the text in every entry carrying the key, whose line becomes the
     // key as the file wrote it, "=" and the text; a key the table does not
     // hold is not added. The text ends at a line break, so that an entry
-    // stays one line of the file, and is cut to the value limit (`Lang`
-    // excepted).
+    // stays one line of the file, and is cut to the value limit (the keys
+    // read to the end of the line excepted).
     void set(std::string_view key, std::string_view text);
 
     // Whether text stored under the key reads back as the same text (a line

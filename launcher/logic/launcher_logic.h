@@ -65,6 +65,9 @@ public:
     static bool announcesNewVersion(const VersionAnswer& answer);
 
 private:
+    // "<Нет>" and the three built-in trains come before the scenario files.
+    static constexpr int kBuiltInScenarios = 4;
+
     void guarded(const std::function<void()>& handler);
     void runChangeHandler(Control& control);
 
@@ -72,6 +75,8 @@ private:
     std::string loadStartLanguage();
     std::vector<std::string> languageChoices() const;
     void fillBoxesFromSettings();
+    void restoreLocomotiveDefaults();
+    void restoreScenario();
     void applyLanguageTexts();
 
     // Handlers, with the names the simulator's documentation gives them.

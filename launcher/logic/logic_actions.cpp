@@ -9,9 +9,6 @@ namespace {
 
 std::string flag(const Control& box) { return box.checked ? "1" : "0"; }
 
-// The route folder's name up to its first space.
-std::string firstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
-
 }  // namespace
 
 void LauncherLogic::storeSettings() {
@@ -38,7 +35,8 @@ void LauncherLogic::storeSettings() {
     const bool known = locomotiveByType(currentType_) != nullptr;
     setSetting("LocomotiveType", known ? std::to_string(currentType_) : typeRead_);
     setSetting("Route", std::to_string(m.RouteComboBox.selected + 1));
-    setSetting("RoutePath", firstWord(m.ComboBox2.current()));
+    // The whole name: cut at a space it would select another route next time.
+    setSetting("RoutePath", m.ComboBox2.current());
     setSetting("WeakComputer", flag(m.CompatibilityCheckBox));
     setSetting("MipMapping", flag(m.MipMappingCheckBox));
     setSetting("FullScreen", flag(m.FullScreenCheckBox));

@@ -81,6 +81,9 @@ void LauncherLogic::create() {
         selectStartStation();
 
         rebuildScenarioList({"<Нет>", "Пассажирский", "Скорый", "Скоростной"});
+        // A network game is for drivers only, as the locomotive without air.
+        setChecked(model_.MultiPlayerCheckBox,
+                   settingInteger("MultiPlayer") != 0 && settingInteger("Professional") != 0);
         MultiPlayerCheckBoxClick();
         setChecked(model_.IsWriteStripCheckBox, settingInteger("IsWriteStrip") != 0);
 
@@ -100,6 +103,7 @@ void LauncherLogic::create() {
 
         ProfRadioGroupClick();
         applyLanguageTexts();
+        restoreScenario();
         filled_ = true;
     } catch (const IoError& error) {
         fillingError_ = error.what();
@@ -173,12 +177,7 @@ void LauncherLogic::fillBoxesFromSettings() {
     setText(m.ScrHeightEdit, number(static_cast<int16_t>(settingInteger("ScreenHeight"))));
     setText(m.ScrFreqEdit, number(static_cast<int16_t>(settingInteger("ScreenFrequency"))));
     setText(m.StartKMEdit, number(settingInteger("StartMeter")));
-    const Locomotive* locomotive = locomotiveByType(currentType_);
-    setText(m.TrainPressureEdit, chargingPressureText(settingReal("ChargingPressure"),
-                                                      locomotive && locomotive->electricTrain, m.TrainPressureEdit.text));
-    // The locomotive's default only where nothing was saved: the user may
-    // have typed the diameter of worn tyres.
-    if (settings_.contains("WheelDiametr")) setText(m.ActualSizeOfWheelEdit, settingText("WheelDiametr"));
+    restoreLocomotiveDefaults();
     setText(m.TMPressureEdit, settingText("TMPressure"));
     setText(m.Edit1, formatOneDecimal(settings_.get("TMdensity").value, settingReal("TMdensity")));
     m.RouteComboBox.select(directionIndex(settingInteger("Route"), m.RouteComboBox.items.size()));
@@ -202,8 +201,55 @@ void LauncherLogic::fillBoxesFromSettings() {
     setChecked(m.VsyncCheckBox, settingInteger("Vsync") != 0);
     m.ScreenDepthComboBox.select(settingInteger("ScreenDepth") == 32 ? 1 : 0);
     setChecked(m.TextureComprCheckBox, settingInteger("TextureCompr") != 0);
-    setChecked(m.MultiPlayerCheckBox, false);
-    setText(m.ShuntingEdit, "0");
+    setText(m.ShuntingEdit, settings_.contains("Shunting") ? settingText("Shunting") : std::string("0"));
+}
+
+// The locomotive change puts the locomotive's defaults into the charging
+// pressure and wheel boxes; those the user may edit show what was saved.
+void LauncherLogic::restoreLocomotiveDefaults() {
+    DialogModel& m = model_;
+    const Locomotive* locomotive = locomotiveByType(currentType_);
+    if (m.TrainPressureEdit.enabled)
+        setText(m.TrainPressureEdit, chargingPressureText(settingReal("ChargingPressure"),
+                                                          locomotive && locomotive->electricTrain,
+                                                          m.TrainPressureEdit.text));
+    // The locomotive's default only where nothing was saved: the user may
+    // have typed the diameter of worn tyres.
+    if (m.ActualSizeOfWheelEdit.enabled && settings_.contains("WheelDiametr"))
+        setText(m.ActualSizeOfWheelEdit, settingText("WheelDiametr"));
+}
+
+// The scenario of the last run: a scenario file by its name (a file added
+// since moves the index), a built-in entry by its index (its name follows
+// the language). The scenario then fixes its boxes as a choice does; the
+// boxes and lists it leaves to the user keep what was saved. A scenario
+// that no longer reads is told and stays chosen, as when the user chooses
+// it: the boxes keep what was saved, and so does the file.
+void LauncherLogic::restoreScenario() {
+    DialogModel& m = model_;
+    Control& scenarios = m.ScenariesComboBox;
+    if (!scenarios.enabled) return;  // a network game plays none
+    int index = -1;
+    const std::string name = settingText("SceneryName");
+    for (size_t i = kBuiltInScenarios; i < scenarios.items.size() && index < 0; ++i)
+        if (scenarios.items[i] == name) index = static_cast<int>(i);
+    const int32_t builtIn = settingInteger("scenery");
+    if (index < 0 && builtIn > 0 && builtIn < kBuiltInScenarios) index = builtIn;
+    if (index <= 0) return;
+
+    scenarios.select(index);
+    try {
+        ScenariesComboBoxChange();
+    } catch (const IoError& error) {
+        system_.showError(error.what());
+        return;
+    }
+    if (index < kBuiltInScenarios) return;
+    restoreLocomotiveDefaults();
+    const int number = m.LocNumComboBox.find(locNumRead_);
+    if (number >= 0) m.LocNumComboBox.select(number);
+    const int wagon = m.WagsComboBox.find(settingText("WagsName"));
+    if (wagon >= 0) m.WagsComboBox.select(wagon);
 }
 
 void LauncherLogic::applyLanguageTexts() {

@@ -8,12 +8,6 @@
 
 namespace korvala {
 
-namespace {
-
-constexpr int kBuiltInScenarios = 4;
-
-}  // namespace
-
 bool LauncherLogic::backDirection() const { return model_.RouteComboBox.selected == 1; }
 
 // The picture only illustrates the choice: without it the choice is still
@@ -268,7 +262,16 @@ void LauncherLogic::DispResComboBoxChange() {
     setText(model_.ScrFreqEdit, cp1251ToUtf8(mode.frequency));
 }
 
-void LauncherLogic::LangComboBoxChange() { applyLanguageTexts(); }
+// A language file that does not load leaves the language in effect chosen:
+// kept in the list, its name would be saved and fail at the next start.
+void LauncherLogic::LangComboBoxChange() {
+    try {
+        applyLanguageTexts();
+    } catch (const IoError&) {
+        model_.LangComboBox.select(model_.LangComboBox.find(languageFile_));
+        throw;
+    }
+}
 
 void LauncherLogic::Button3Click() {
     DialogModel& m = model_;

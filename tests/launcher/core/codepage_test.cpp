@@ -58,10 +58,11 @@ TEST(CodePage, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
 
 TEST(CodePage, OnlyWellFormedUtf8CountsAsUtf8) {
     const struct {
-        const char* bytes;
+        std::string bytes;
         bool utf8;
     } cases[] = {
         {"", true},
+        {std::string("a\0b", 3), true},                                  // a NUL is a character
         {"Moskva", true},
         {"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", true},  // Москва
         {"\xF0\x9F\x98\x80", true},                                      // outside the BMP

@@ -125,6 +125,41 @@ TEST(SettingsTable, TheLanguageFileNameIsTheRestOfTheLine) {
     }
 }
 
+// What the dialog shows as typed text, and the names it chooses from, read to
+// the end of the line and uncut; other values still end at their first space.
+TEST(SettingsTable, TextsAndNamesReadToTheEndOfTheLine) {
+    const std::string longName(60, 'n');
+    const struct {
+        const char* line;
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"student=Ivan Petrov ", "student", "Ivan Petrov "},
+        {"IP=10.0.0.7 depot", "IP", "10.0.0.7 depot"},
+        {"TrainNum=2 bis", "TrainNum", "2 bis"},
+        {"TMPressure=4.9 atm", "TMPressure", "4.9 atm"},
+        {"FreightWeight=3 000", "FreightWeight", "3 000"},
+        {"Shunting=2 3", "Shunting", "2 3"},
+        {"RoutePath=My Route  ", "RoutePath", "My Route"},
+        {"LocNum=15 47", "LocNum", "15 47"},
+        {"WagsName=KUPE lux", "WagsName", "KUPE lux"},
+        {"SceneryName=My run.sc1", "SceneryName", "My run.sc1"},
+        {"Lang=Old English.lng", "Lang", "Old English.lng"},
+        {"Hour=7 morning", "Hour", "7"},
+        {"DataPath=C:\\Program Files", "DataPath", "C:\\Program"},
+    };
+    for (const auto& c : cases) {
+        SettingsTable table = SettingsTable::parse(std::string(c.line) + "\r\n");
+        EXPECT_EQ(table.get(c.key).value, c.value) << c.line;
+        EXPECT_EQ(table.text(), std::string(c.line) + "\r\n") << c.line;
+    }
+    SettingsTable table = SettingsTable::parse("RoutePath=x\r\nstudent=y\r\n");
+    table.set("RoutePath", longName);
+    table.set("student", longName + " z");
+    EXPECT_EQ(table.text(), "RoutePath=" + longName + "\r\nstudent=" + longName + " z\r\n");
+    EXPECT_EQ(SettingsTable::parse(table.text()).get("student").value, longName + " z");
+}
+
 TEST(SettingsTable, ReadsBackTellsWhetherAStoredTextComesBackTheSame) {
     const SettingsTable table = SettingsTable::parse("Lang=Russian.lng\r\nstudent=x\r\n");
     const struct {
@@ -133,8 +168,10 @@ TEST(SettingsTable, ReadsBackTellsWhetherAStoredTextComesBackTheSame) {
         bool readsBack;
     } cases[] = {
         {"Lang", "Old English.lng", true},  {"Lang", std::string(80, 'l'), true}, {"Lang", "English.lng ", false},
-        {"Lang", "a\r\nb.lng", false},     {"student", "Ivan", true},           {"student", "Ivan Petrov", false},
-        {"student", std::string(51, 's'), false},
+        {"Lang", "a\r\nb.lng", false},     {"student", "Ivan", true},           {"student", "Ivan Petrov", true},
+        {"student", std::string(51, 's'), true}, {"student", "Ivan ", true},    {"student", "a\nb", false},
+        {"RoutePath", "My Route", true},   {"RoutePath", "My Route ", false},   {"Hour", "7 morning", false},
+        {"Hour", std::string(51, '7'), false},
     };
     for (const auto& c : cases) EXPECT_EQ(table.readsBack(c.key, c.text), c.readsBack) << c.key << "=" << c.text;
 }
@@ -156,15 +193,15 @@ TEST(SettingsTable, AByteOrderMarkIsNoPartOfTheFirstKeyAndStays) {
     // Limits count characters, not bytes, and never split one.
     std::string cyrillic;
     for (int i = 0; i < 60; ++i) cyrillic += "\xD0\x96";  // Ж
-    SettingsTable utf8 = SettingsTable::parse(bom + "student=" + cyrillic + "\r\n");
-    EXPECT_EQ(utf8.get("student").value, cyrillic.substr(0, 100));
-    utf8.set("student", cyrillic);
-    EXPECT_EQ(utf8.text(), bom + "student=" + cyrillic.substr(0, 100) + "\r\n");
-    SettingsTable cp1251 = SettingsTable::parse("student=" + cyrillic + "\r\n");
-    EXPECT_EQ(cp1251.get("student").value, cyrillic.substr(0, 50));
+    SettingsTable utf8 = SettingsTable::parse(bom + "Comment=" + cyrillic + "\r\n");
+    EXPECT_EQ(utf8.get("Comment").value, cyrillic.substr(0, 100));
+    utf8.set("Comment", cyrillic);
+    EXPECT_EQ(utf8.text(), bom + "Comment=" + cyrillic.substr(0, 100) + "\r\n");
+    SettingsTable cp1251 = SettingsTable::parse("Comment=" + cyrillic + "\r\n");
+    EXPECT_EQ(cp1251.get("Comment").value, cyrillic.substr(0, 50));
     // Stray continuation bytes make no character longer than four bytes.
     const std::string stray(300, '\x80');
-    EXPECT_EQ(SettingsTable::parse(bom + "student=" + stray + "\r\n").get("student").value, stray.substr(0, 200));
+    EXPECT_EQ(SettingsTable::parse(bom + "Comment=" + stray + "\r\n").get("Comment").value, stray.substr(0, 200));
 }
 
 }  // namespace

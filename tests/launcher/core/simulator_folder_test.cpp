@@ -96,6 +96,29 @@ TEST_F(SimulatorFolderTest, SettingsWriteThroughSymbolicLinks) {
     EXPECT_TRUE(fs::is_symlink(link));
 }
 
+// The system follows 40 links in a row and no more; so does the write.
+TEST_F(SimulatorFolderTest, SettingsFollowAsManyLinksAsTheSystemDoes) {
+    for (const int links : {40, 41}) {
+        const std::string sub = "chain" + std::to_string(links);
+        write(sub + "/real.ini", "Hour=7\r\n");
+        for (int i = 0; i < links; ++i) {
+            const std::string name = i == 0 ? "Settings.ini" : "hop" + std::to_string(i);
+            const std::string next = i + 1 == links ? "real.ini" : "hop" + std::to_string(i + 1);
+            fs::create_symlink(next, fs::path(dir.root()) / sub / name);
+        }
+        const SimulatorFolder chained(dir.root() + "/" + sub);
+        const SettingsTable table = SettingsTable::parse("Hour=9\r\n");
+        if (links == 40) {
+            chained.writeSettings(table);
+            EXPECT_EQ(read(sub + "/real.ini"), "Hour=9\r\n");
+        } else {
+            EXPECT_THROW(chained.writeSettings(table), IoError);
+            EXPECT_EQ(read(sub + "/real.ini"), "Hour=7\r\n");
+        }
+        EXPECT_TRUE(fs::is_symlink(fs::path(dir.root()) / sub / "Settings.ini"));
+    }
+}
+
 // Windows data unpacked without converting names: folders whose names are
 // Windows-1251 bytes are found by the names they show.
 TEST_F(SimulatorFolderTest, Windows1251NamesAreFoundByTheNameTheyShow) {

@@ -21,7 +21,7 @@ private slots:
     void settingsLinesFillTheirBoxes_data();
     void settingsLinesFillTheirBoxes();
     void aKeyTwiceShowsTheSecondValue();
-    void aRoutePathCutAtItsSpaceMatchesNoRoute();
+    void aRoutePathSelectsTheRouteOfThatWholeName();
     void stationsShowTheOtherLanguageNameOnEveryFilling();
     void displayModesFollowTheSystemList();
     void theSystemsOwnDisplayModesFillTheList();
@@ -101,6 +101,7 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("width is 16-bit") << "ScreenWidth" << "ScreenWidth=66560" << "ScrWidthEdit" << "1024";
     QTest::newRow("value text") << "IP" << "IP=10.0.0.7" << "IPEdit" << "10.0.0.7";
     QTest::newRow("Cyrillic text") << "student" << "student=Сидоров" << "Edit2" << "Сидоров";
+    QTest::newRow("text with spaces") << "student" << "student=Сидоров Пётр " << "Edit2" << "Сидоров Пётр ";
     QTest::newRow("direction back") << "Route" << "Route=2" << "RouteComboBox" << "Обратно";
     QTest::newRow("direction out of range") << "Route" << "Route=7" << "RouteComboBox" << "";
     QTest::newRow("direction 0") << "Route" << "Route=0" << "RouteComboBox" << "";
@@ -109,6 +110,12 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("both options at 1") << "WeakComputer" << "WeakComputer=1" << "CompatibilityCheckBox"
                                        << "unchecked";
     QTest::newRow("no air for a driver") << "NoAir" << "NoAir=1" << "NoAirCheckBox" << "checked";
+    QTest::newRow("full screen") << "FullScreen" << "FullScreen=1" << "FullScreenCheckBox" << "checked";
+    QTest::newRow("texture compression") << "TextureCompr" << "TextureCompr=1" << "TextureComprCheckBox" << "checked";
+    QTest::newRow("no mirrors") << "Mirrors" << "Mirrors=0" << "MirrorsCheckBox" << "unchecked";
+    QTest::newRow("no mip-mapping") << "MipMapping" << "MipMapping=0" << "MipMappingCheckBox" << "unchecked";
+    QTest::newRow("no vertical sync") << "Vsync" << "Vsync=0" << "VsyncCheckBox" << "unchecked";
+    QTest::newRow("no face culling") << "CullFace" << "CullFace=0" << "CullFaceCheckBox" << "unchecked";
     QTest::newRow("season") << "Winter" << "Winter=1" << "SesonRadioGroup" << "1";
     QTest::newRow("season past the last") << "Winter" << "Winter=5" << "SesonRadioGroup" << "1";
     QTest::newRow("freight") << "Freight" << "Freight=1" << "FreightRadioButton" << "checked";
@@ -117,8 +124,21 @@ void DialogCreationTest::settingsLinesFillTheirBoxes_data() {
     QTest::newRow("train kind 2 is passenger") << "Freight" << "Freight=2" << "PassRadioButton" << "checked";
     QTest::newRow("train kind 2 weight box") << "Freight" << "Freight=2" << "FreightWeightEdit" << "enabled";
     QTest::newRow("freight wagons") << "Freight" << "Freight=1" << "WagsComboBox" << "freight";
-    QTest::newRow("network game never restored") << "MultiPlayer" << "MultiPlayer=1" << "MultiPlayerCheckBox"
-                                                 << "unchecked";
+    QTest::newRow("network game restored") << "MultiPlayer" << "MultiPlayer=1" << "MultiPlayerCheckBox" << "checked";
+    QTest::newRow("network game locks the start time") << "MultiPlayer" << "MultiPlayer=1" << "HourEdit"
+                                                       << "disabled";
+    QTest::newRow("network game for a novice") << "Professional" << "Professional=0" << "MultiPlayerCheckBox"
+                                               << "unchecked";
+    QTest::newRow("no wheel key: the locomotive's") << "WheelDiametr" << "" << "ActualSizeOfWheelEdit" << "1000";
+    QTest::newRow("shunting restored") << "Shunting" << "Shunting=3" << "ShuntingEdit" << "3";
+    QTest::newRow("no shunting key") << "Shunting" << "" << "ShuntingEdit" << "0";
+    QTest::newRow("built-in scenario restored") << "scenery" << "scenery=3" << "ScenariesComboBox" << "Скоростной";
+    QTest::newRow("first built-in train restored") << "scenery" << "scenery=1" << "ScenariesComboBox"
+                                                   << "Пассажирский";
+    QTest::newRow("scenario past the built-in ones without its file") << "scenery" << "scenery=9"
+                                                                      << "ScenariesComboBox" << "<Нет>";
+    QTest::newRow("first scenario file's index without its file") << "scenery" << "scenery=4"
+                                                                  << "ScenariesComboBox" << "<Нет>";
     QTest::newRow("unknown locomotive type") << "LocomotiveType" << "LocomotiveType=999" << "LocNumComboBox" << "";
     QTest::newRow("empty route path") << "RoutePath" << "RoutePath=" << "ComboBox2" << "first";
     QTest::newRow("second route") << "RoutePath" << "RoutePath=Kiev-Fastov" << "ComboBox2" << "Kiev-Fastov";
@@ -132,6 +152,7 @@ void DialogCreationTest::settingsLinesFillTheirBoxes() {
     SampleFolder folder;
     std::vector<std::pair<QString, QString>> changes{{key, line}};
     if (key == "WeakComputer") changes.push_back({"CullFace", "CullFace=1"});
+    if (key == "Professional") changes.push_back({"MultiPlayer", "MultiPlayer=1"});
     folder.changeSettings(changes);
     DialogUnderTest d = openDialog(folder);
     QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
@@ -168,14 +189,21 @@ void DialogCreationTest::aKeyTwiceShowsTheSecondValue() {
     QCOMPARE(d.get<QLineEdit>("HourEdit")->text(), QString("9"));
 }
 
-void DialogCreationTest::aRoutePathCutAtItsSpaceMatchesNoRoute() {
+// A route path is the whole folder name: a part of it matches no route.
+void DialogCreationTest::aRoutePathSelectsTheRouteOfThatWholeName() {
     SampleFolder folder;
     QDir().mkpath(folder.file("routes/My Route"));
     if (folder.listing("routes").first() == "My Route") QSKIP("this file system lists the spaced route first");
-    folder.changeSettings({{"RoutePath", "RoutePath=My Route"}});  // reads as "My"
+    folder.changeSettings({{"RoutePath", "RoutePath=My Route"}});
     DialogUnderTest d = openDialog(folder);
-    QVERIFY(entries(d.get<QComboBox>("ComboBox2")).contains("My Route"));
-    QCOMPARE(d.get<QComboBox>("ComboBox2")->currentText(), folder.listing("routes").first());
+    QCOMPARE(d.get<QComboBox>("ComboBox2")->currentText(), QString("My Route"));
+
+    SampleFolder cut;
+    QDir().mkpath(cut.file("routes/My Route"));
+    cut.changeSettings({{"RoutePath", "RoutePath=My"}});
+    DialogUnderTest e = openDialog(cut);
+    QVERIFY(entries(e.get<QComboBox>("ComboBox2")).contains("My Route"));
+    QCOMPARE(e.get<QComboBox>("ComboBox2")->currentText(), cut.listing("routes").first());
 }
 
 void DialogCreationTest::stationsShowTheOtherLanguageNameOnEveryFilling() {

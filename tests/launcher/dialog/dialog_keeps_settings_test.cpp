@@ -37,6 +37,15 @@ Lines keyed(const QStringList& lines) {
     return changes;
 }
 
+// The `scenery` line of a forward scenario of the sample's first route: its
+// index in the scenario list, after the four built-in entries.
+QString scenarioIndex(const SampleFolder& folder, const QString& file) {
+    QStringList forward;
+    for (const QString& name : folder.listing("routes/Moskva-Klin/scenaries"))
+        if (name.endsWith(".sc1")) forward << name;
+    return "scenery=" + QString::number(4 + forward.indexOf(file));
+}
+
 // A route whose stations tell the directions apart.
 void addTestRoute(const SampleFolder& folder) {
     folder.writeText("routes/Test/start_kilometers.dat", {"A 100 900 Alpha", "B 400 600 Beta", "C 800 200 Gamma"});
@@ -49,6 +58,7 @@ class DialogKeepsSettingsTest : public QObject {
 private slots:
     void openingAndClosingWritesBackWhatWasRead_data();
     void openingAndClosingWritesBackWhatWasRead();
+    void aSavedScenarioThatNoLongerReadsIsToldAndKept();
     void theStartStationIsTheOneAtTheStartPosition_data();
     void theStartStationIsTheOneAtTheStartPosition();
     void aLanguageSwitchKeepsTheDirection();
@@ -66,38 +76,79 @@ private slots:
 // saved entries are the ones listed last.
 void DialogKeepsSettingsTest::openingAndClosingWritesBackWhatWasRead_data() {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("prepare");  // "ed9m": the sample has no ED9m numbers
+    QTest::addColumn<QStringList>("folders");  // made before opening; the last must not be listed first
     const SampleFolder probe;
     const QString lastM62 = probe.listing("data/m62").last();
     const QString lastWagon = probe.listing("data/pass_wags").last();
     const QString firstEd4m = probe.listing("data/ed4m").first();
 
-    QTest::newRow("locomotive number") << QStringList{"LocNum=" + lastM62} << "";
-    QTest::newRow("wagon type") << QStringList{"WagsName=" + lastWagon} << "";
+    QTest::newRow("locomotive number") << QStringList{"LocNum=" + lastM62} << QStringList{};
+    QTest::newRow("wagon type") << QStringList{"WagsName=" + lastWagon} << QStringList{};
     QTest::newRow("ED4m keeps 4.6") << QStringList{"LocomotiveType=3154", "LocNum=" + firstEd4m,
-                                                   "ChargingPressure=4.6"} << "";
+                                                   "ChargingPressure=4.6"} << QStringList{};
     QTest::newRow("ED9m keeps 4.6") << QStringList{"LocomotiveType=3159", "LocNum=0005", "ChargingPressure=4.6"}
-                                    << "ed9m";
+                                    << QStringList{"data/ed9m/0001", "data/ed9m/0005"};
     QTest::newRow("ED4m keeps 4.8") << QStringList{"LocomotiveType=3154", "LocNum=" + firstEd4m,
-                                                   "ChargingPressure=4.8"} << "";
-    QTest::newRow("typed wheel diameter") << QStringList{"WheelDiametr=1150"} << "";
-    QTest::newRow("tape recording") << QStringList{"IsWriteStrip=1"} << "";
+                                                   "ChargingPressure=4.8"} << QStringList{};
+    QTest::newRow("typed wheel diameter") << QStringList{"WheelDiametr=1150"} << QStringList{};
+    QTest::newRow("tape recording") << QStringList{"IsWriteStrip=1"} << QStringList{};
     QTest::newRow("unknown type keeps its wheel") << QStringList{"LocomotiveType=999", "WheelDiametr=1150", "LocNum="}
-                                                  << "";
+                                                  << QStringList{};
     QTest::newRow("unknown type keeps its number") << QStringList{"LocomotiveType=999", "WheelDiametr=0",
-                                                                  "LocNum=0123"} << "";
-    QTest::newRow("type beyond 16 bits") << QStringList{"LocomotiveType=99999", "LocNum=0123"} << "";
-    QTest::newRow("type that wraps to M62") << QStringList{"LocomotiveType=66998", "LocNum=0123"} << "";
-    QTest::newRow("type as written") << QStringList{"LocomotiveType=0999", "LocNum=0123"} << "";
+                                                                  "LocNum=0123"} << QStringList{};
+    QTest::newRow("type beyond 16 bits") << QStringList{"LocomotiveType=99999", "LocNum=0123"} << QStringList{};
+    QTest::newRow("type that wraps to M62") << QStringList{"LocomotiveType=66998", "LocNum=0123"} << QStringList{};
+    QTest::newRow("type as written") << QStringList{"LocomotiveType=0999", "LocNum=0123"} << QStringList{};
+
+    // Texts the user typed, and names of what the user chose, with spaces.
+    QTest::newRow("typed texts with spaces")
+        << QStringList{"student=Петров Иван", "IP=10.0.0.7 (депо)", "TrainNum=2 bis", "TMPressure=4.9 atm",
+                       "FreightWeight=3 000"}
+        << QStringList{};
+    QTest::newRow("route folder with a space") << QStringList{"RoutePath=My Route"} << QStringList{"routes/My Route"};
+    QTest::newRow("locomotive number with a space") << QStringList{"LocNum=15 47"} << QStringList{"data/m62/15 47"};
+    // Choices the Part leaves unrestored, which a reopen would overwrite.
+    QTest::newRow("network game") << QStringList{"MultiPlayer=1", "IsWriteStrip=1", "TrainNum=7"} << QStringList{};
+    QTest::newRow("network game without the tape") << QStringList{"MultiPlayer=1", "IsWriteStrip=0"}
+                                                    << QStringList{};
+    QTest::newRow("shunting value") << QStringList{"Shunting=2 3"} << QStringList{};
+    QTest::newRow("built-in scenario") << QStringList{"scenery=2", "SceneryName=Скорый"} << QStringList{};
+    const QStringList electricTrain = {"LocomotiveType=3154", "WagonsAmount=10", "WagonsWithCondition=0",
+                                       "BrakePressureOn100=60", "Adhesion=0.3", "CompoundPercent=0",
+                                       "WheelDiametr=1000", "SpeedometerWearFactor=4", "StartMeter=0",
+                                       "ChargingPressure=4.6", "TMdensity=0.2", "NoAir=0", "Hour=8", "Minute=15",
+                                       "LocNum=0087", "Freight=0", "Shunting=0"};
+    QTest::newRow("scenario that fixes the train")
+        << electricTrain + QStringList{scenarioIndex(probe, "Elektrichka.sc1"), "SceneryName=Elektrichka.sc1"}
+        << QStringList{};
+    QTest::newRow("saved game") << electricTrain + QStringList{scenarioIndex(probe, "game_saved.sc1"),
+                                                               "SceneryName=game_saved.sc1"}
+                                << QStringList{};
+    QTest::newRow("scenario that leaves the train to the user")
+        << QStringList{scenarioIndex(probe, "Svobodny.sc1"), "SceneryName=Svobodny.sc1", "WheelDiametr=1150",
+                       "LocNum=" + lastM62, "WagsName=" + lastWagon, "ChargingPressure=5.5", "Shunting=4"}
+        << QStringList{};
+    // The only back scenario, first after the built-in entries; the number
+    // list stays open and the user took another number than the scenario's.
+    QTest::newRow("first scenario file, another number")
+        << QStringList{"Route=2", "scenery=4", "SceneryName=Gruzovoy.sc2", "LocomotiveType=880",
+                       "WagonsAmount=40", "WagonsWithCondition=0", "BrakePressureOn100=33", "Adhesion=0.25",
+                       "CompoundPercent=100", "WheelDiametr=1250", "SpeedometerWearFactor=4", "StartMeter=84000",
+                       "ChargingPressure=5", "TMdensity=0.2", "NoAir=0", "Hour=22", "Minute=40", "LocNum=1411",
+                       "WagsName=CISTERNA", "Freight=1", "FreightWeight=4800", "Shunting=0"}
+        << QStringList{};
+    QTest::newRow("wagon type with a space") << QStringList{"WagsName=KUPE lux"}
+                                               << QStringList{"data/pass_wags/KUPE lux"};
 }
 
 void DialogKeepsSettingsTest::openingAndClosingWritesBackWhatWasRead() {
     QFETCH(QStringList, lines);
-    QFETCH(QString, prepare);
+    QFETCH(QStringList, folders);
     SampleFolder folder;
-    if (prepare == "ed9m") {
-        QVERIFY(QDir().mkpath(folder.file("data/ed9m/0001")));
-        QVERIFY(QDir().mkpath(folder.file("data/ed9m/0005")));
+    for (const QString& made : folders) QVERIFY(QDir().mkpath(folder.file(made)));
+    if (!folders.isEmpty()) {
+        const QString parent = folders.last().section('/', 0, -2), name = folders.last().section('/', -1);
+        if (folder.listing(parent).first() == name) QSKIP("this file system lists the saved entry first");
     }
     folder.changeSettings(keyed(lines));
     const QByteArray before = folder.readBytes("Settings.ini");
@@ -106,6 +157,27 @@ void DialogKeepsSettingsTest::openingAndClosingWritesBackWhatWasRead() {
         QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
         d.dialog->close();
         QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+    }
+    QCOMPARE(folder.readBytes("Settings.ini"), before);
+}
+
+// The saved game names a scenario file that is gone: the filling is whole,
+// the choice stays, and closing leaves the file as it was.
+void DialogKeepsSettingsTest::aSavedScenarioThatNoLongerReadsIsToldAndKept() {
+    SampleFolder folder;
+    folder.writeText("routes/Moskva-Klin/scenaries/old_saved.sc1", {"Gone.sc1", "1\t2"});
+    folder.changeSettings(keyed({scenarioIndex(folder, "old_saved.sc1"), "SceneryName=old_saved.sc1",
+                                 "WheelDiametr=1150", "Shunting=4"}));
+    const QByteArray before = folder.readBytes("Settings.ini");
+    {
+        DialogUnderTest d = openDialog(folder);
+        QCOMPARE(d.errors->size(), 1);
+        QVERIFY2(d.errors->first().contains("Gone.sc1"), qPrintable(d.errors->first()));
+        QCOMPARE(d.get<QComboBox>("ScenariesComboBox")->currentText(), QString("old_saved.sc1"));
+        QVERIFY(d.get<QLineEdit>("NumberOfWagsEdit")->isEnabled());
+        QCOMPARE(d.get<QLineEdit>("ActualSizeOfWheelEdit")->text(), QString("1150"));
+        d.dialog->close();
+        QCOMPARE(d.errors->size(), 1);
     }
     QCOMPARE(folder.readBytes("Settings.ini"), before);
 }

@@ -65,6 +65,7 @@ private slots:
     void aLanguageFileTheSettingsFileCannotNameIsNotOffered();
     void aLanguageFileThatCannotBeLoadedGivesWayToOneThatCan_data();
     void aLanguageFileThatCannotBeLoadedGivesWayToOneThatCan();
+    void aLanguageFileGoneSinceTheStartLeavesTheLanguageInEffect();
     void aLinkedSettingsFileIsWrittenThroughTheLink();
     void aByteOrderMarkHidesNoKeyAndStays();
     void windows1251FolderNamesShowAndKeepTheirBytes();
@@ -180,6 +181,26 @@ void DialogSettingsFileTest::aLanguageFileThatCannotBeLoadedGivesWayToOneThatCan
 
     d = openDialog(folder);
     QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+}
+
+// Chosen after it was deleted, the language file is told as missing; the list
+// goes back to the language the dialog shows, so closing does not store a
+// name the next start cannot load.
+void DialogSettingsFileTest::aLanguageFileGoneSinceTheStartLeavesTheLanguageInEffect() {
+    SampleFolder folder;
+    QVERIFY(QFile::copy(folder.file("lang/English.lng"), folder.file("lang/Ukrainian.lng")));
+    const QByteArray before = folder.readBytes("Settings.ini");
+    DialogUnderTest d = openDialog(folder);
+    QVERIFY2(d.errors->isEmpty(), qPrintable(d.errors->join('\n')));
+    QVERIFY(QFile::remove(folder.file("lang/Ukrainian.lng")));
+    CHOOSE(d.get<QComboBox>("LangComboBox"), "Ukrainian.lng");
+    QCOMPARE(d.errors->size(), 1);
+    QVERIFY2(d.errors->first().contains("lang/Ukrainian.lng:"), qPrintable(d.errors->first()));
+    QCOMPARE(d.get<QComboBox>("LangComboBox")->currentText(), QString("Russian.lng"));
+    QCOMPARE(d.get<QPushButton>("Button1")->text(), QString("Запуск тренажера"));
+    d.dialog->close();
+    QCOMPARE(d.errors->size(), 1);
+    QCOMPARE(folder.readBytes("Settings.ini"), before);
 }
 
 // A settings file kept elsewhere and linked into the simulator's folder stays

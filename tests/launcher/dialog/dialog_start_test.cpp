@@ -74,7 +74,7 @@ void DialogStartTest::startingWritesEveryKeyFromItsControlAndRunsTheSimulator() 
         "SpeedometerWearFactor=4", "Hour=7",     "Minute=45",             "ScreenWidth=1024",
         "ScreenHeight=768", "ScreenFrequency=60", "ScreenDepth=32",       "StartMeter=0",
         "ChargingPressure=4.6", "TMPressure=5",  "TMdensity=0.2",         "LocomotiveType=3154",
-        "Route=1",          "RoutePath=My",      "WeakComputer=0",        "MipMapping=1",
+        "Route=1",          "RoutePath=My Route", "WeakComputer=0",        "MipMapping=1",
         "FullScreen=0",     "Vsync=1",           "Mirrors=1",             "CullFace=1",
         "TextureCompr=0",   "NoAir=0",           "MultiPlayer=1",         "IsWriteStrip=1",
         "IP=192.168.1.1",   "TrainNum=7",        "Winter=0",              "Freight=1",

@@ -37,7 +37,7 @@ std::string settingsWith(const Strings& changes) {
 // What saving the untouched filling writes: the values as the boxes show them.
 const Strings kShownValues = {
     "Hour=7",        "Minute=30",   "Adhesion=0.28", "SpeedometerWearFactor=1", "ScreenDepth=16",
-    "TMdensity=0.3", "WeakComputer=0", "MultiPlayer=0", "SceneryName=текст 52",
+    "TMdensity=0.3", "WeakComputer=0", "SceneryName=текст 52",
 };
 
 TEST(LauncherLogicFilling, SettingsAndFolderFillTheControls) {
@@ -85,9 +85,10 @@ TEST(LauncherLogicFilling, EachKeyShowsAsItsRuleSays) {
         {"MinEdit", "30"},                {"ScrWidthEdit", "1280"},    {"ScreenDepthComboBox", "#0"},
         {"TrainPressureEdit", "5.2"},     {"TMPressureEdit", "4.9"},   {"Edit1", "0.3"},
         {"RouteComboBox", "#0"},          {"CompatibilityCheckBox", "unchecked"}, {"CullFaceCheckBox", "checked"},
-        {"NoAirCheckBox", "checked"},     {"IPEdit", "10.0.0.7"},      {"IPEdit", "disabled"},
+        {"NoAirCheckBox", "checked"},     {"IPEdit", "10.0.0.7"},      {"IPEdit", "enabled"},
         {"SesonRadioGroup", "#1"},        {"PassRadioButton", "checked"}, {"FreightRadioButton", "unchecked"},
-        {"FreightWeightEdit", "disabled"}, {"ProfRadioGroup", "#1"},   {"MultiPlayerCheckBox", "unchecked"},
+        {"FreightWeightEdit", "disabled"}, {"ProfRadioGroup", "#1"},   {"MultiPlayerCheckBox", "checked"},
+        {"HourEdit", "disabled"},         {"ScenariesComboBox", "disabled"},
         {"IsWriteStripCheckBox", "unchecked"}, {"Edit2", "Сидоров"},   {"ShuntingEdit", "0"},
         {"DispResComboBox", "1280 x 1024 x 75"},
     };
@@ -103,6 +104,18 @@ TEST(LauncherLogicFilling, EachKeyShowsAsItsRuleSays) {
             EXPECT_EQ(c->selected, std::stoi(expected.substr(1))) << row.control;
         else
             EXPECT_EQ(c->editable || c->items.empty() ? c->text : c->current(), expected) << row.control;
+    }
+}
+
+// A group index past the last button chooses the last, from the first index
+// past it on; below -1 none.
+TEST(LauncherLogicFilling, GroupIndexesOutsideTheButtonsChooseTheLastOrNone) {
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"2", 1}, {"3", 1}, {"0", 0}, {"-1", -1}, {"-2", -1}};
+    for (const auto& [winter, selected] : cases) {
+        LogicFixture fixture;
+        fixture.changeSettings({std::string("Winter=") + winter});
+        LogicUnderTest t(fixture);
+        EXPECT_EQ(t.m.SesonRadioGroup.selected, selected) << winter;
     }
 }
 
@@ -161,6 +174,54 @@ TEST(LauncherLogicSaving, StartWritesAndStartsTheSimulatorOrSaysItCannot) {
             EXPECT_NE(t.system.errors[0].find(fixture.root()), std::string::npos);
         }
     }
+}
+
+// Every key the dialog writes takes its own control's value: each control is
+// changed to a value the file does not hold, and the whole file compared.
+TEST(LauncherLogicSaving, EveryWrittenKeyTakesItsControlsValue) {
+    LogicFixture fixture;
+    LogicUnderTest t(fixture);
+    DialogModel& m = t.m;
+    LauncherLogic& logic = t.logic;
+    // Choices that refill other boxes go first.
+    logic.choose(m.ComboBox1, m.ComboBox1.find("ED4m"));
+    logic.choose(m.ComboBox2, m.ComboBox2.find("Beta"));
+    logic.select(m.RouteComboBox, 1);
+    logic.setChecked(m.MultiPlayerCheckBox, false);
+    logic.setChecked(m.FreightRadioButton, true);
+    logic.choose(m.LangComboBox, m.LangComboBox.find("English.lng"));
+    logic.choose(m.ScenariesComboBox, 2);  // after the language switch, which selects the first
+    const std::pair<Control*, const char*> texts[] = {
+        {&m.NumberOfWagsEdit, "20"},     {&m.NumberOfWagsWithConditionEdit, "3"}, {&m.BrakePressureOn100Edit, "70"},
+        {&m.AdhesionParamAEdit, "0.31"}, {&m.CompoundPercentEdit, "25"},         {&m.ActualSizeOfWheelEdit, "1111"},
+        {&m.SkorostemerWearFactorEdit, "6"}, {&m.HourEdit, "9"},                 {&m.MinEdit, "45"},
+        {&m.ScrWidthEdit, "1600"},       {&m.ScrHeightEdit, "1200"},             {&m.ScrFreqEdit, "85"},
+        {&m.StartKMEdit, "12345"},       {&m.TrainPressureEdit, "5.4"},          {&m.TMPressureEdit, "4.7"},
+        {&m.Edit1, "0.4"},               {&m.IPEdit, "10.0.0.9"},                {&m.TrainNumEdit, "5"},
+        {&m.FreightWeightEdit, "4000"},  {&m.Edit2, "Петров Иван"},             {&m.ShuntingEdit, "7"},
+    };
+    for (const auto& [box, text] : texts) logic.setText(*box, text);
+    logic.select(m.ScreenDepthComboBox, 1);
+    logic.setChecked(m.CompatibilityCheckBox, true);
+    for (Control* box : {&m.FullScreenCheckBox, &m.MirrorsCheckBox, &m.TextureComprCheckBox, &m.IsWriteStripCheckBox})
+        logic.setChecked(*box, true);
+    for (Control* box : {&m.MipMappingCheckBox, &m.VsyncCheckBox}) logic.setChecked(*box, false);
+    logic.setItemIndex(m.SesonRadioGroup, 0);
+    logic.setItemIndex(m.ProfRadioGroup, 0);  // a novice: no air and no network game
+    ASSERT_TRUE(t.system.errors.empty()) << t.system.errors.front();
+    logic.close();
+
+    EXPECT_EQ(fixture.readBytes("Settings.ini"),
+              settingsWith({"WagonsAmount=20", "WagonsWithCondition=3", "BrakePressureOn100=70", "Adhesion=0.31",
+                            "CompoundPercent=25", "WheelDiametr=1111", "SpeedometerWearFactor=6", "Hour=9",
+                            "Minute=45", "ScreenWidth=1600", "ScreenHeight=1200", "ScreenFrequency=85",
+                            "ScreenDepth=32", "StartMeter=12345", "ChargingPressure=5.4", "TMPressure=4.7",
+                            "TMdensity=0.4", "LocomotiveType=3154", "Route=2", "RoutePath=Beta", "WeakComputer=1",
+                            "MipMapping=0", "FullScreen=1", "Vsync=0", "Mirrors=1", "CullFace=0", "TextureCompr=1",
+                            "NoAir=0", "MultiPlayer=0", "IsWriteStrip=1", "IP=10.0.0.9", "TrainNum=5", "Winter=0",
+                            "Freight=1", "FreightWeight=4000", "Professional=0", "scenery=2", "SceneryName=text 54",
+                            "LocNum=0087", "WagsName=CISTERNA", "student=Петров Иван", "Shunting=7",
+                            "Lang=English.lng"}));
 }
 
 TEST(LauncherLogicHandlers, LocomotiveChangeTakesPictureWheelsNumbersAndPressure) {
@@ -267,6 +328,7 @@ TEST(LauncherLogicHandlers, AScenarioLocksWhatItSetsUntilTheNextChoice) {
 
 TEST(LauncherLogicHandlers, NetworkGameDifficultyAndExclusiveGraphics) {
     LogicFixture fixture;
+    fixture.changeSettings({"MultiPlayer=0"});  // the box starts as saved: off
     LogicUnderTest t(fixture);
     DialogModel& m = t.m;
     t.logic.setChecked(m.MultiPlayerCheckBox, true);
@@ -310,8 +372,12 @@ TEST(LauncherLogicHandlers, DisplayModesListAndFillTheBoxes) {
 TEST(LauncherLogicHandlers, DefaultsFillTrainValuesOnlyWithoutAScenarioFile) {
     for (const bool withScenario : {false, true}) {
         LogicFixture fixture;
+        fixture.remove("routes/Alpha/scenaries/Motor.sc1");  // the scenario file comes first after the built-in four
         LogicUnderTest t(fixture);
-        if (withScenario) t.logic.choose(t.m.ScenariesComboBox, t.m.ScenariesComboBox.find("Fixed.sc1"));
+        if (withScenario) {
+            ASSERT_EQ(t.m.ScenariesComboBox.find("Fixed.sc1"), 4);
+            t.logic.choose(t.m.ScenariesComboBox, 4);
+        }
         t.m.ScreenDepthComboBox.select(1);
         t.logic.click(t.m.Button3);
         EXPECT_EQ(t.m.NumberOfWagsEdit.text, withScenario ? "12" : "15");
@@ -390,6 +456,15 @@ TEST(LauncherLogicVersion, OnlyASuccessfulNonEmptyFileAnnouncesTheNextVersion) {
         t.logic.versionCheckEnded(c.answer);
         EXPECT_EQ(t.m.NewVersionButton.visible, c.announced);
     }
+}
+
+// The check runs once per run: a late second answer changes nothing.
+TEST(LauncherLogicVersion, OnlyTheFirstAnswerCounts) {
+    LogicFixture fixture;
+    LogicUnderTest t(fixture);
+    t.logic.versionCheckEnded({false, 0, 0});
+    t.logic.versionCheckEnded({true, 200, 7});
+    EXPECT_FALSE(t.m.NewVersionButton.visible);
 }
 
 }  // namespace
