@@ -376,6 +376,43 @@ TEST_F(SamplePlayback, ShutdownSilencesEverythingFreesTheSamplesAndLogs) {
     EXPECT_EQ(render(960).soundLength(), 480);
 }
 
+// What the device keeps of freed samples: a buffer no voice holds goes at
+// once; one that still sounds goes with its voice, when that voice plays
+// something else or when the once-a-second tick finds it has ended.
+TEST_F(SamplePlayback, AFreedSamplesBufferGoesAtOnceOrWithItsLastVoice) {
+    vx::platform::AudioDevice* device = engine().sound.device();
+    auto buffers = [device] { return vx::platform::audioBufferCount(device); };
+    const int32_t first = loadSquare("first.wav", 4800);
+    const int32_t second = loadSquare("second.wav", 4800);
+    const int32_t idle = loadSquare("idle.wav", 480);
+    const int32_t click = loadSquare("click.wav", 480, 0.1);
+    ASSERT_EQ(buffers(), 4u);  // uploaded at the load
+    FreeSample(idle);          // nobody plays it
+    EXPECT_EQ(buffers(), 3u);
+
+    PlaySample(first);   // the first voice
+    PlaySample(second);  // the second
+    render(480);
+    FreeSample(first);
+    FreeSample(second);
+    EXPECT_EQ(buffers(), 3u);  // both still sound
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(buffers(), 3u);  // and the tick leaves them
+    EXPECT_EQ(render(4800).endOfSound(), 4320);  // heard to their ends
+
+    PlaySample(click);  // on the first voice: the first sample's buffer goes with it
+    EXPECT_EQ(buffers(), 2u);
+    vx::hooks::musicRepeatCheck();  // the second's voice has ended: its buffer goes
+    EXPECT_EQ(buffers(), 1u);
+    EXPECT_EQ(render(960).soundLength(), 480);
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(buffers(), 1u);  // the click's sample lives on: its buffer stays
+    FreeSample(click);  // its ended voice still holds the buffer, until the tick looks
+    EXPECT_EQ(buffers(), 1u);
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(buffers(), 0u);
+}
+
 // Many samples, some freed while they sound: every free, replay and the
 // shutdown's teardown keep their meaning at any count.
 TEST_F(SamplePlayback, FreedSoundsFinishWhileOthersPlayAndTheirVoicesAreReused) {
