@@ -351,10 +351,17 @@ TEST_F(SamplePlayback, ShutdownSilencesEverythingFreesTheSamplesAndLogs) {
     const int32_t a = loadSquare("a.wav", 48000);
     loadSquare("b.wav", 480);
     PlaySample(a);
+    WavFormat wavFormat;
+    wavFormat.rate = kRate;
+    PlayMusic(writeWav("music.wav", wavFormat, vx::test::pcm16(vx::test::sine(kRate, kRate, 300, 0.3))).c_str(), 1);
+    ASSERT_EQ(IsMusicPlaying(), 1);
     render(480);
     vx::hooks::shutdownSound();
     EXPECT_EQ(countInLog("Direct Sound has been freed and closed."), 1u);
     EXPECT_EQ(engine().sound.samples().size(), 0u);
+    EXPECT_EQ(IsMusicPlaying(), 0);  // the music went with the device
+    StopMusic();
+    EXPECT_EQ(countInLog("Error while stoping MCI device!"), 1u);
     // The device is closed by the shutdown itself, not left to the library's
     // unloading, when the device's own threads may be gone.
     EXPECT_EQ(engine().sound.device(), nullptr);
