@@ -296,6 +296,34 @@ TEST_F(SamplePlayback, ALostDeviceIsNoticedOnceAndReplacedAtTheNextTick) {
     EXPECT_EQ(h.soundLength(), 4800);
 }
 
+// A device lost and not yet replaced when sound shuts down: the next run
+// opens a new device and plays on it.
+TEST_F(SamplePlayback, ARunAfterAShutdownWithALostDevicePlaysOnItsNewDevice) {
+    struct Restore {
+        ~Restore() {
+            vx::platform::setAudioConnectedQuery(nullptr);
+            engine().sound.setDeviceOpener(nullptr);
+            lostDevice = nullptr;
+        }
+    } restore;
+    vx::platform::setAudioConnectedQuery(connectedUnlessLost);
+    engine().sound.setDeviceOpener(openAnotherLoopback);
+    const int32_t s = loadSquare("square.wav", 480);
+    lostDevice = engine().sound.device();
+    PlaySample(s);
+    ASSERT_EQ(countInLog("Sound device lost!"), 1u);
+    vx::hooks::shutdownSound();
+    lostDevice = nullptr;  // closed: a new device may come at its address
+    EXPECT_FALSE(engine().sound.deviceLost());
+
+    DirectSoundInit();
+    ASSERT_NE(engine().sound.device(), nullptr);
+    const int32_t again = loadSquare("again.wav", 480);
+    PlaySample(again);
+    EXPECT_EQ(render(960).soundLength(), 480);
+    EXPECT_EQ(countInLog("Sound device lost!"), 1u);
+}
+
 // An export never lets an exception out to its host: a sample too large for
 // the memory left makes LoadSample fail with -1 and a log line, instead of
 // ending the process. The memory is limited in a child process.
