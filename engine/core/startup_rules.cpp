@@ -41,7 +41,13 @@ std::string modeLine(bool panelMode, bool fullscreen, int32_t resX, int32_t resY
     if (!fullscreen) return "Windowed Mode.";
     std::string line = "Fullscreen Mode:" + std::to_string(resX) + "X" + std::to_string(resY) + "X" +
                        std::to_string(pixelDepth);
-    line += frequency == 0 ? " Windows define monitor friquency." : " " + std::to_string(frequency) + "Hz.";
+    if (frequency == 0) {
+        line += " Windows define monitor friquency.";
+    } else {
+        line += ' ';
+        line += std::to_string(frequency);
+        line += "Hz.";
+    }
     line += "\rVSync is ";
     line += vsync ? "On." : "Off.";
     return line;

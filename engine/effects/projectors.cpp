@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/context.h"
+#include "core/engine_core.h"
 #include "core/gl.h"
 #include "effects/projection_math.h"
 #include "effects/shadow_maps.h"
@@ -100,7 +101,9 @@ void renderProjection(uint32_t texture, TVxProc drawScene, float eyeX, float eye
                       float targetY, float targetZ, bool multiply) {
     glPushMatrix();
     prepareSceneForProjecting();
-    if (drawScene) drawScene();
+    // The host's (or a plug-in's) code, tracked like every such call: one
+    // that frees its plug-in is not unloaded under itself.
+    callHostProcedure(drawScene);
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -111,7 +114,7 @@ void renderProjection(uint32_t texture, TVxProc drawScene, float eyeX, float eye
     engine().draw3d.projectedPass = true;
     pushProjectorView(eyeX, eyeY, eyeZ, targetX, targetY, targetZ);
     setClipPlane(0, eyeX, eyeY, eyeZ, targetX, targetY, targetZ);
-    if (drawScene) drawScene();
+    callHostProcedure(drawScene);
     glPopMatrix();
 }
 

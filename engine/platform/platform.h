@@ -265,6 +265,9 @@ struct AudioPlayResult {
 AudioPlayResult playAudioBuffer(AudioDevice* device, AudioBuffer* buffer, int32_t volume, float x, float y, float z);
 // Voices in the pool: the most sounds that played at once.
 size_t audioVoiceCount(const AudioDevice* device);
+// The buffers the device holds: every live sample's, and those of freed
+// samples that a voice still holds.
+size_t audioBufferCount(const AudioDevice* device);
 // Stops every voice and releases the pool (buffers stay).
 void releaseAudioVoices(AudioDevice* device);
 

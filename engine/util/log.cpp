@@ -7,14 +7,19 @@
 namespace vx {
 
 std::string formatLogLine(const std::string& text, bool showDate, bool showTime, const platform::LocalTime& now) {
-    std::string prefix;
-    if (showDate && showTime)
-        prefix = "[" + platform::shortDate(now) + "|" + platform::longTime(now) + "] ";
-    else if (showDate)
-        prefix = "[" + platform::shortDate(now) + "] ";
-    else if (showTime)
-        prefix = "[" + platform::longTime(now) + "] ";
-    return prefix + text + "\r\n";
+    // Appended piece by piece: "[" + a temporary string makes mingw's g++
+    // warn about an overlapping copy that cannot happen.
+    std::string line;
+    if (showDate || showTime) {
+        line += '[';
+        if (showDate) line += platform::shortDate(now);
+        if (showDate && showTime) line += '|';
+        if (showTime) line += platform::longTime(now);
+        line += "] ";
+    }
+    line += text;
+    line += "\r\n";
+    return line;
 }
 
 void appendLogLine(const std::string& fileName, const std::string& text, bool showDate, bool showTime,

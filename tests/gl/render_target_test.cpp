@@ -519,6 +519,7 @@ TEST_F(RenderTargetTest, CopiesWriteTheOverlapOfASourceOverTheTargetsEdge) {
         const char* name;
         int32_t x, y;
         int writtenKeyed, writtenPlain;  // texels that change
+        int32_t width = 8, height = 8;   // the target's size
     };
     const Case cases[] = {
         {"over the right and bottom edges", 5, -2, 6, 6},
@@ -528,11 +529,14 @@ TEST_F(RenderTargetTest, CopiesWriteTheOverlapOfASourceOverTheTargetsEdge) {
         {"inside", 2, 2, 14, 16},
         {"beside the target", 8, 0, 0, 0},
         {"far off", INT32_MAX - 1, INT32_MIN, 0, 0},
+        // Width and height each clip their own direction.
+        {"over the right edge of a wide target", 10, 0, 7, 8, 12, 5},
+        {"over the top edge of a tall target", 0, 10, 7, 8, 5, 12},
     };
     for (bool keyed : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(keyed ? "keyed, " : "plain, ") + c.name);
-            const GLuint target = solidTexture(8, 8, kGrey);
+            const GLuint target = solidTexture(c.width, c.height, kGrey);
             if (keyed)
                 DrawTextureToTextureTransparentColor(source, target, c.x, c.y, 0x203040);
             else
@@ -540,8 +544,8 @@ TEST_F(RenderTargetTest, CopiesWriteTheOverlapOfASourceOverTheTargetsEdge) {
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
             const Texels t = readTexels(target);
             int written = 0;
-            for (int ty = 0; ty < 8; ++ty)
-                for (int tx = 0; tx < 8; ++tx) {
+            for (int ty = 0; ty < c.height; ++ty)
+                for (int tx = 0; tx < c.width; ++tx) {
                     const int64_t sx = int64_t(tx) - c.x, sy = int64_t(ty) - c.y;
                     const bool covered = sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
                     const Rgba drawn = covered ? texels[size_t(sy * 4 + sx)] : kGrey;

@@ -31,6 +31,8 @@ struct PluginApi {
     VX_FN(void, ProcessConsole)
     VX_FN(void, RegisterCommandProcedure, const char*, TVxProc)
     VX_FN(void, RegisterCommandValue, const char*, int32_t*, int32_t, int32_t)
+    VX_FN(void, RenderProjection, uint32_t, TVxProc, float, float, float, float, float, float, vx_bool)
+    VX_FN(void, DisableProjector)
 #undef VX_FN
     void bind(Vornix& vx) {
         vx.bind(LoadPlugin, "LoadPlugin");
@@ -42,6 +44,8 @@ struct PluginApi {
         vx.bind(ProcessConsole, "ProcessConsole");
         vx.bind(RegisterCommandProcedure, "RegisterCommandProcedure");
         vx.bind(RegisterCommandValue, "RegisterCommandValue");
+        vx.bind(RenderProjection, "RenderProjection");
+        vx.bind(DisableProjector, "DisableProjector");
     }
 };
 
@@ -504,6 +508,48 @@ TEST(PluginsHostTest, APluginThatFreesItselfFromItsCommandTimerOrCallbackLeavesN
         const std::vector<std::string> log = run.logLines();
         EXPECT_EQ(std::count(log.begin(), log.end(), "Plugin \"first\" has been freed properly."), 1) << run.log;
     }
+}
+
+// The scene procedure a host hands RenderProjection may be a plug-in's, and
+// may free its plug-in: the library stays until the host's draw callback,
+// the outermost call, has returned to the engine.
+TEST(PluginsHostTest, APluginThatFreesItselfFromTheSceneProcedureOfAProjectionIsUnloadedAfterTheCall) {
+    static TVxProc sceneProcedure = nullptr;
+    HostRun run = runHost(
+        [](Vornix& vx) {
+            startHost(vx);
+            quitAtDraw = 3;
+            recorderHost.FreeSelfFrom = kFreeFromScene;
+            recorderHost.SceneProcedure = &sceneProcedure;
+            onInit = [] { plugins.LoadPlugin("first.so", &recorderHost); };
+            onDraw = [] {
+                if (draws == 1) {
+                    fact("given", sceneProcedure != nullptr);
+                    plugins.RenderProjection(0, sceneProcedure, 0, 0, 5, 0, 0, 0, 0);
+                    plugins.DisableProjector();
+                    fact("loadedAfterTheCall", (int)plugins.IsPluginLoaded("first"));
+                    fact("mappedAfterTheCall", loadedModule("./first.so") != nullptr);
+                    note("projected");
+                }
+                if (draws == 2) fact("unloadedByTheNextFrame", loadedModule("./first.so") == nullptr);
+            };
+            vx.StartEngine();
+        },
+        [](const std::string& dir) { copyPlugin(VX_RECORDER_PLUGIN, dir, "first.so"); });
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText << run.file(kRecorderEvents);
+    EXPECT_EQ(run["given"], "1");
+    EXPECT_EQ(run["loadedAfterTheCall"], "0");
+    EXPECT_EQ(run["mappedAfterTheCall"], "1");  // the host's draw callback is still running
+    EXPECT_EQ(run["unloadedByTheNextFrame"], "1");
+    const std::vector<std::string> ev = eventLines(run);
+    const size_t first = indexOf(ev, "first:Scene");
+    ASSERT_LT(first, ev.size()) << run.file(kRecorderEvents);
+    EXPECT_EQ(joined(ev, first, 6),
+              "first:Scene first:Scene first:Scene frees the plug-in first:Free first:Scene after freeing itself "
+              "host:projected");
+    for (size_t i = first + 6; i < ev.size(); ++i) EXPECT_EQ(ev[i].rfind("first:", 0), std::string::npos) << ev[i];
+    const std::vector<std::string> log = run.logLines();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Plugin \"first\" has been freed properly."), 1) << run.log;
 }
 
 TEST(PluginsHostTest, APluginGetsNoInitOrFreeFromALibraryItLinks) {

@@ -19,11 +19,15 @@ struct TRecorderHost {
     int32_t(VX_CALL* AddTimer)(TVxProc Proc, int32_t Interval);
     void(VX_CALL* RegProcedure)(uint16_t Kind, TVxProc Proc);
     // Which of them frees its own plug-in from inside itself: the command
-    // (every call), the timer (its second call) or the callback (its third).
+    // (every call), the timer (its second call), the callback (its third) or
+    // the scene procedure (its second call).
     int32_t FreeSelfFrom;
+    // When given, "Init" puts here a procedure for RenderProjection to draw
+    // the scene with; it draws nothing and records its calls.
+    TVxProc* SceneProcedure;
 };
 
-enum { kFreeFromNothing, kFreeFromCommand, kFreeFromTimer, kFreeFromCallback };
+enum { kFreeFromNothing, kFreeFromCommand, kFreeFromTimer, kFreeFromCallback, kFreeFromScene };
 
 // A window handle as the recorder writes it: 0 for none, else its address.
 inline std::string windowText(const void* window) {

@@ -50,7 +50,7 @@ std::string hexPixel(int x, int y) {
 #ifndef RECORDER_PARTIAL
 
 int32_t value = 0;
-int timerCalls = 0, callbackCalls = 0;
+int timerCalls = 0, callbackCalls = 0, sceneCalls = 0;
 
 // Runs on in the plug-in's code after the free: the library must still be there.
 void freeSelf(const std::string& from) {
@@ -74,6 +74,12 @@ void VX_CALL callback() {
     if (host->FreeSelfFrom == kFreeFromCallback && ++callbackCalls == 3) freeSelf("Callback");
 }
 
+// RenderProjection draws the scene twice: the second time is its last call.
+void VX_CALL scene() {
+    record("Scene");
+    if (host->FreeSelfFrom == kFreeFromScene && ++sceneCalls == 2) freeSelf("Scene");
+}
+
 #endif
 
 }  // namespace
@@ -90,6 +96,7 @@ VX_PLUGIN_INIT {
         host->AddTimer(timer, 0);
         host->RegProcedure(VX_CALLBACK_PROCESS, callback);
     }
+    if (host && host->SceneProcedure) *host->SceneProcedure = scene;
 }
 
 VX_PLUGIN_DRAWPRE { record("DrawPre"); }

@@ -17,8 +17,13 @@
 #include <mutex>
 #include <thread>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include "core/hooks.h"
 #include "loopback_test.h"
+#include "platform/sdl/audio_internal.h"
 
 namespace {
 
@@ -325,6 +330,48 @@ TEST_F(MusicPlayback, MissingAndUndecodableFilesAreLogged) {
     EXPECT_EQ(countInLog("MCI device opened."), 0u);
     EXPECT_EQ(IsMusicPlaying(), 0);
     EXPECT_TRUE(render(4800).silent());
+}
+
+}  // namespace
+
+namespace {
+
+// FFmpeg's complaints about music files stay off the host's standard error,
+// whether they come while a file opens (on the engine's thread) or while its
+// stream's thread decodes and closes it; a host's own use of FFmpeg still
+// prints as FFmpeg does.
+TEST_F(MusicPlayback, FfmpegsComplaintsStayOffStandardError) {
+    std::string mp3 = vx::test::readFileBytes(work.path(toneByFfmpeg("tone.mp3", 1, 1)));
+    ASSERT_GT(mp3.size(), 1000u);
+    // Sixteen bytes overwritten in seven places: the decoder complains at each.
+    for (size_t k = 1; k < 8; ++k) std::fill_n(mp3.begin() + long(mp3.size() * k / 8), 16, '\xA5');
+    vx::test::writeFileBytes(work.path("damaged.mp3"), mp3);
+    vx::test::writeFileBytes(work.path("notes.mp3"), "these are not sounds");
+    // The fixtures make ffmpeg itself complain: the damaged frames, and a
+    // file it takes for MP3 only with a low score.
+    for (const char* name : {"damaged.mp3", "notes.mp3"}) {
+        const std::string command = "ffmpeg -nostdin -v warning -i '" + work.path(name) + "' -f null - 2>'" +
+                                    work.path("ffmpeg.txt") + "'";
+        std::system(command.c_str());
+        EXPECT_FALSE(vx::test::readFileBytes(work.path("ffmpeg.txt")).empty()) << name;
+    }
+
+    ::testing::internal::CaptureStderr();
+    PlayMusic("notes.mp3", 0);
+    PlayMusic("damaged.mp3", 0);
+    EXPECT_EQ(IsMusicPlaying(), 1);
+    EXPECT_GT(render(kRate * 3 / 2).soundLength(), kRate / 2);  // what decodes still plays
+    StopMusic();
+    vx::platform::AudioDevice* device = vx::engine().sound.device();
+    for (int i = 0; i < 300 && !vx::platform::reapClosingMusic(device); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(vx::platform::reapClosingMusic(device));  // every stream's thread has ended
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(countInLog("Error while openning MCI device!"), 1u);
+
+    ::testing::internal::CaptureStderr();
+    av_log(nullptr, AV_LOG_ERROR, "the host's own FFmpeg message\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "the host's own FFmpeg message\n");
 }
 
 }  // namespace

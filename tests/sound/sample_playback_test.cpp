@@ -296,6 +296,34 @@ TEST_F(SamplePlayback, ALostDeviceIsNoticedOnceAndReplacedAtTheNextTick) {
     EXPECT_EQ(h.soundLength(), 4800);
 }
 
+// A device lost and not yet replaced when sound shuts down: the next run
+// opens a new device and plays on it.
+TEST_F(SamplePlayback, ARunAfterAShutdownWithALostDevicePlaysOnItsNewDevice) {
+    struct Restore {
+        ~Restore() {
+            vx::platform::setAudioConnectedQuery(nullptr);
+            engine().sound.setDeviceOpener(nullptr);
+            lostDevice = nullptr;
+        }
+    } restore;
+    vx::platform::setAudioConnectedQuery(connectedUnlessLost);
+    engine().sound.setDeviceOpener(openAnotherLoopback);
+    const int32_t s = loadSquare("square.wav", 480);
+    lostDevice = engine().sound.device();
+    PlaySample(s);
+    ASSERT_EQ(countInLog("Sound device lost!"), 1u);
+    vx::hooks::shutdownSound();
+    lostDevice = nullptr;  // closed: a new device may come at its address
+    EXPECT_FALSE(engine().sound.deviceLost());
+
+    DirectSoundInit();
+    ASSERT_NE(engine().sound.device(), nullptr);
+    const int32_t again = loadSquare("again.wav", 480);
+    PlaySample(again);
+    EXPECT_EQ(render(960).soundLength(), 480);
+    EXPECT_EQ(countInLog("Sound device lost!"), 1u);
+}
+
 // An export never lets an exception out to its host: a sample too large for
 // the memory left makes LoadSample fail with -1 and a log line, instead of
 // ending the process. The memory is limited in a child process.
@@ -351,10 +379,17 @@ TEST_F(SamplePlayback, ShutdownSilencesEverythingFreesTheSamplesAndLogs) {
     const int32_t a = loadSquare("a.wav", 48000);
     loadSquare("b.wav", 480);
     PlaySample(a);
+    WavFormat wavFormat;
+    wavFormat.rate = kRate;
+    PlayMusic(writeWav("music.wav", wavFormat, vx::test::pcm16(vx::test::sine(kRate, kRate, 300, 0.3))).c_str(), 1);
+    ASSERT_EQ(IsMusicPlaying(), 1);
     render(480);
     vx::hooks::shutdownSound();
     EXPECT_EQ(countInLog("Direct Sound has been freed and closed."), 1u);
     EXPECT_EQ(engine().sound.samples().size(), 0u);
+    EXPECT_EQ(IsMusicPlaying(), 0);  // the music went with the device
+    StopMusic();
+    EXPECT_EQ(countInLog("Error while stoping MCI device!"), 1u);
     // The device is closed by the shutdown itself, not left to the library's
     // unloading, when the device's own threads may be gone.
     EXPECT_EQ(engine().sound.device(), nullptr);
@@ -374,6 +409,43 @@ TEST_F(SamplePlayback, ShutdownSilencesEverythingFreesTheSamplesAndLogs) {
     EXPECT_EQ(c, 0);
     PlaySample(c);
     EXPECT_EQ(render(960).soundLength(), 480);
+}
+
+// What the device keeps of freed samples: a buffer no voice holds goes at
+// once; one that still sounds goes with its voice, when that voice plays
+// something else or when the once-a-second tick finds it has ended.
+TEST_F(SamplePlayback, AFreedSamplesBufferGoesAtOnceOrWithItsLastVoice) {
+    vx::platform::AudioDevice* device = engine().sound.device();
+    auto buffers = [device] { return vx::platform::audioBufferCount(device); };
+    const int32_t first = loadSquare("first.wav", 4800);
+    const int32_t second = loadSquare("second.wav", 4800);
+    const int32_t idle = loadSquare("idle.wav", 480);
+    const int32_t click = loadSquare("click.wav", 480, 0.1);
+    ASSERT_EQ(buffers(), 4u);  // uploaded at the load
+    FreeSample(idle);          // nobody plays it
+    EXPECT_EQ(buffers(), 3u);
+
+    PlaySample(first);   // the first voice
+    PlaySample(second);  // the second
+    render(480);
+    FreeSample(first);
+    FreeSample(second);
+    EXPECT_EQ(buffers(), 3u);  // both still sound
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(buffers(), 3u);  // and the tick leaves them
+    EXPECT_EQ(render(4800).endOfSound(), 4320);  // heard to their ends
+
+    PlaySample(click);  // on the first voice: the first sample's buffer goes with it
+    EXPECT_EQ(buffers(), 2u);
+    vx::hooks::musicRepeatCheck();  // the second's voice has ended: its buffer goes
+    EXPECT_EQ(buffers(), 1u);
+    EXPECT_EQ(render(960).soundLength(), 480);
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(buffers(), 1u);  // the click's sample lives on: its buffer stays
+    FreeSample(click);  // its ended voice still holds the buffer, until the tick looks
+    EXPECT_EQ(buffers(), 1u);
+    vx::hooks::musicRepeatCheck();
+    EXPECT_EQ(buffers(), 0u);
 }
 
 // Many samples, some freed while they sound: every free, replay and the

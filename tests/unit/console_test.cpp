@@ -499,6 +499,42 @@ TEST_F(ConsoleTest, HeldKeysKeepTheirDelayWithOrWithoutRepeats) {
     }
 }
 
+// Enter and Up held down keep the same rhythm as Tab: they act at the step
+// they go down, then every 11 steps, never in between.
+TEST_F(ConsoleTest, HeldEnterAndUpActAtStepsOneTwelveTwentyThreeAndThirtyFour) {
+    console.registerProcedure("horn", countCall);
+    open();
+    type("horn");
+    press(13);
+    ASSERT_EQ(calls, 1);
+    steps(11);
+    struct Case {
+        int key;
+        const char* name;
+    } cases[] = {{13, "Enter"}, {38, "Up"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reset = [&] {
+            type(std::string(console.input().size(), '\x08'));
+            type(c.key == 13 ? "horn" : "x");
+        };
+        // Whether the step acted: Enter ran the command, Up recalled it.
+        auto acted = [&](int callsBefore) { return c.key == 13 ? calls != callsBefore : console.input() == "horn"; };
+        key(c.key, true);
+        std::vector<int> actedAt;
+        for (int step = 1; step <= 40; ++step) {
+            reset();
+            const int before = calls;
+            steps(1);
+            if (acted(before)) actedAt.push_back(step);
+        }
+        key(c.key, false);
+        EXPECT_EQ(actedAt, (std::vector<int>{1, 12, 23, 34}));
+        type(std::string(console.input().size(), '\x08'));
+        steps(11);
+    }
+}
+
 // The console keys are characters, found in whatever code page is active:
 // the grave accent, the tilde and, where the code page has them, the capital
 // and small letter Io.

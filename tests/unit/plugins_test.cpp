@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ FakeLibrary libraryC{{{"Init", reinterpret_cast<void*>(dependencyInit)},
 class FakeSystem : public vx::PluginSystem {
 public:
     bool unloadFails = false;
+    bool logThrows = false;  // a line that cannot be made for lack of memory
     bool noteForgetting = false;  // "forget" joins the events
     std::vector<std::string> boxes, lines;
 
@@ -125,7 +127,10 @@ public:
     }
     std::string loadError() override { return "junk.dll: invalid ELF header"; }
     void box(const std::string& text) override { boxes.push_back(text); }
-    void log(const std::string& text) override { lines.push_back(text); }
+    void log(const std::string& text) override {
+        if (logThrows) throw std::bad_alloc();
+        lines.push_back(text);
+    }
 };
 
 class PluginTableTest : public ::testing::Test {
@@ -228,6 +233,21 @@ TEST_F(PluginTableTest, FailuresBoxLogAndLeaveNoRecord) {
     table.free("b");
     EXPECT_EQ(system.lines.back(), "Error unloading plugin \"b\"!");
     EXPECT_FALSE(table.isLoaded("b"));
+}
+
+// The load's own line cannot be written (no memory): the load fails whole,
+// its library unloaded and no record left that would name it.
+TEST_F(PluginTableTest, ALoadThatRunsOutOfMemoryAtItsLogLineLeavesNoRecord) {
+    ASSERT_EQ(loadAndInit("b.dll"), "b");
+    system.logThrows = true;
+    events.clear();
+    EXPECT_THROW(table.load("a.dll", true), std::bad_alloc);
+    system.logThrows = false;
+    EXPECT_EQ(events, (std::vector<std::string>{"load /disk/a.dll", "unload A"}));
+    ASSERT_EQ(table.records().size(), 1u);
+    EXPECT_FALSE(table.isLoaded("a"));
+    EXPECT_EQ(table.handle("a"), nullptr);
+    EXPECT_TRUE(table.isLoaded("b"));
 }
 
 TEST_F(PluginTableTest, LoadingBeforeTheLoopRunsLogsNothing) {

@@ -45,9 +45,39 @@ TEST(SampleTable, FreeSlotsAreTakenSmallestFirstWhateverTheOrderTheyWereFreedIn)
     t.free(7);  // the last: the table shrinks, 6 stays a free slot
     EXPECT_EQ(t.size(), 7u);
     for (int32_t expected : {1, 3, 5, 6, 7, 8}) EXPECT_EQ(t.add(sound()), expected);
+    // Cleared with free slots left: none of them is handed out again.
+    t.free(2);
+    t.free(4);
     t.clear();
-    EXPECT_EQ(t.add(sound()), 0);
-    EXPECT_EQ(t.add(sound()), 1);
+    EXPECT_EQ(t.size(), 0u);
+    for (int32_t expected : {0, 1, 2, 3}) EXPECT_EQ(t.add(sound()), expected);
+    EXPECT_EQ(t.size(), 4u);
+}
+
+// What a load keeps of its sound: the PlaySample and GetSample exports read it.
+TEST(SampleTable, ARecordKeepsTheSoundsFormatAndLength) {
+    SampleTable t;
+    vx::WavSound stereo;
+    stereo.channels = 2;
+    stereo.rate = 44100;
+    stereo.bits = 8;
+    stereo.seconds = 3;
+    stereo.pcm.assign(12, 7);
+    ASSERT_EQ(t.add(sound()), 0);
+    ASSERT_EQ(t.add(std::move(stereo)), 1);
+    const vx::SampleRecord* mono = t.sample(0);
+    const vx::SampleRecord* two = t.sample(1);
+    ASSERT_TRUE(mono && two);
+    EXPECT_FALSE(mono->stereo);
+    EXPECT_EQ(mono->rate, 22050u);
+    EXPECT_EQ(mono->bits, 16);
+    EXPECT_EQ(mono->seconds, 1);
+    EXPECT_TRUE(two->stereo);
+    EXPECT_EQ(two->rate, 44100u);
+    EXPECT_EQ(two->bits, 8);
+    EXPECT_EQ(two->seconds, 3);
+    EXPECT_EQ(two->size, 12);
+    EXPECT_EQ(two->data, std::vector<uint8_t>(12, 7));
 }
 
 TEST(SampleTable, ShrinksByOneOnlyWhenTheLastSlotIsFreed) {

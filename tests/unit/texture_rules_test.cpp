@@ -82,8 +82,11 @@ TEST(TextureTableTest, FirstRecordWinsAndRemovalMovesTheLast) {
     t.add(2, 20, 21, 1, 3);
     t.add(3, 30, 31, 2, 2);
     ASSERT_NE(t.find(2), nullptr);
+    EXPECT_EQ(t.find(2)->Texture, 2u);
     EXPECT_EQ(t.find(2)->Width, 20);
+    EXPECT_EQ(t.find(2)->Height, 21);
     EXPECT_EQ(t.find(2)->Detail, 1);
+    EXPECT_EQ(t.find(2)->Kind, 3);
     EXPECT_EQ(t.find(9), nullptr);
 
     EXPECT_TRUE(t.remove(2));  // the second of three

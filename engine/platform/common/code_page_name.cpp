@@ -34,7 +34,8 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 }  // namespace
 
 std::string iconvCodePageName(uint32_t number) {
-    if (number > kIsoBase && number <= kIsoBase + 16) return "ISO-8859-" + std::to_string(number - kIsoBase);
+    if (number > kIsoBase && number <= kIsoBase + 16)
+        return std::string("ISO-8859-").append(std::to_string(number - kIsoBase));
     if (number == kKoi8R) return "KOI8-R";
     if (number == kKoi8U) return "KOI8-U";
     if (number == kUtf8) return "UTF-8";

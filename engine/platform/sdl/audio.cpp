@@ -320,6 +320,8 @@ AudioPlayResult playAudioBuffer(AudioDevice* d, AudioBuffer* b, int32_t volume, 
 
 size_t audioVoiceCount(const AudioDevice* d) { return d ? d->voices.size() : 0; }
 
+size_t audioBufferCount(const AudioDevice* d) { return d ? d->buffers.size() : 0; }
+
 void releaseAudioVoices(AudioDevice* d) {
     if (!d) return;
     for (Voice& v : d->voices) {

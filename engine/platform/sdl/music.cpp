@@ -27,6 +27,7 @@ extern "C" {
 
 #include "platform/sdl/audio_internal.h"
 #include "platform/sdl/ffmpeg_input.h"
+#include "platform/sdl/ffmpeg_quiet.h"
 
 namespace vx::platform {
 
@@ -336,6 +337,8 @@ void service(Feed* s, std::unique_lock<std::mutex>& lock) {
 }
 
 void run(std::shared_ptr<Feed> s) {
+    // Everything FFmpeg says on this thread is about the engine's file.
+    QuietFFmpeg quiet;
     {
         std::unique_lock<std::mutex> lock(s->mutex);
         while (!s->quit) {
@@ -391,6 +394,7 @@ void keepLibraryLoaded() {
 
 MusicStream* openMusic(AudioDevice* device, const std::string& path) {
     if (!device) return nullptr;
+    QuietFFmpeg quiet;  // the open runs here, on the engine's thread
     auto feed = std::make_shared<Feed>();
     feed->source = openSource(path, &feed->quit);
     if (!feed->source) return nullptr;

@@ -414,6 +414,12 @@ size_t audioVoiceCount(const AudioDevice* d) {
     return d->voices.size();
 }
 
+size_t audioBufferCount(const AudioDevice* d) {
+    if (!d) return 0;
+    // Only the engine's thread adds and removes buffers; the mixer reads them.
+    return d->buffers.size();
+}
+
 void releaseAudioVoices(AudioDevice* d) {
     if (!d) return;
     Hold lock(d->mutex);
