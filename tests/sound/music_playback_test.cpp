@@ -301,6 +301,53 @@ TEST_F(MusicPlayback, StopMusicDoesNotWaitForADecoderStuckInAnOpen) {
     vx::hooks::musicRepeatCheck();
 }
 
+// Shutdown does not wait for a decoder either: the stopped track's thread
+// still hangs in its open when the device is closed, and the watchdog would
+// end the hang after a second (twice as long as closing takes on a loaded
+// machine, half of what a grace period for the thread would be).
+TEST_F(MusicPlayback, ShutdownDoesNotWaitForADecoderStuckInAnOpen) {
+    const std::string file = toneWav("stuck.wav", 0.25, 1000);
+    PlayMusic(file.c_str(), 1);
+    render(kRate / 2);
+    ASSERT_EQ(IsMusicPlaying(), 0);
+    const std::string path = work.path(file);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    auto unblock = [&] {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        return fd >= 0;
+    };
+    vx::hooks::musicRepeatCheck();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    StopMusic();
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool closed = false;
+    std::atomic<bool> watchdogFired{false};
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(1), [&] { return closed; })) {
+            watchdogFired = true;
+            while (!unblock()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    vx::engine().sound.shutdown();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        closed = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(watchdogFired) << "closing the device waited for the decoder";
+    EXPECT_FALSE(vx::engine().sound.initialised());
+
+    // The thread, left to itself, ends once its open does and frees what it holds.
+    EXPECT_TRUE(unblock());
+    for (int i = 0; i < 100 && unblock(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 TEST_F(MusicPlayback, PlaysCommonFormats) {
     struct Case {
         const char* file;

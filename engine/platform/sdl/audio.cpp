@@ -24,8 +24,6 @@ constexpr ALCint kStereoSources = 64;
 // How long a voice that outlived its sound (output latency) waits for the
 // next look.
 constexpr int64_t kRecheckNs = 2'000'000;
-// How long closing a device gives music threads to finish.
-constexpr auto kClosingGrace = std::chrono::seconds(2);
 // Loopback output is mixed in slices so music streams keep up.
 constexpr int kRenderSlice = 1024;
 
@@ -197,12 +195,10 @@ void closeAudioDevice(AudioDevice* d, AudioDevice* heir) {
         for (MusicStream* stream : d->closing) addClosingMusic(heir, stream);
         d->closing.clear();
     }
-    // Without an heir (library unload, or a test's device change) a music
-    // thread still finishing is given a moment; one that does not end then
-    // (an open that never returns) is left to itself.
-    const auto giveUp = std::chrono::steady_clock::now() + kClosingGrace;
-    while (!reapClosingMusic(d) && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Without an heir (shutdown, a test's device change) nothing waits for a
+    // music thread still finishing (an open on a slow path, or one that never
+    // returns): it is left to itself, and the library stays loaded for it.
+    reapClosingMusic(d);
     for (MusicStream* stream : d->closing) abandonClosedMusic(stream);
     d->closing.clear();
     releaseAudioVoices(d);
