@@ -128,6 +128,8 @@ void freeTexture(uint32_t texture) {
     GLuint name = texture;
     glDeleteTextures(1, &name);
     table.remove(texture);
+    RenderTargetState& pass = engine().renderTarget;
+    if (pass.passActive && pass.target == texture) pass.targetFreed = true;
 }
 
 void setTextureWrap(uint32_t texture, uint8_t mode) {

@@ -195,6 +195,7 @@ void startRenderToTexture(uint32_t texture) {
     rt.targetHeight = info->Height;
     rt.targetKind = info->Kind;
     rt.passActive = true;
+    rt.targetFreed = false;
     rt.passUsesFbo = fboPathAvailable();
     const bool depthPass = rt.targetKind == VX_TEXTURE_SHADOW_MAP;
 
@@ -243,8 +244,9 @@ void endRenderToTexture() {
     rt.passActive = false;
     const bool depthPass = rt.targetKind == VX_TEXTURE_SHADOW_MAP;
     // Freed during the pass: binding the name for the copy would make it a
-    // new texture object that no record, and so nothing, ever deletes.
-    const bool targetFreed = !e.textures.find(rt.target);
+    // new texture object that no record, and so nothing, ever deletes; or,
+    // once the name is given out again, put the pass into another texture.
+    const bool targetFreed = rt.targetFreed || !e.textures.find(rt.target);
     if (targetFreed)
         logLine("EndRenderToTexture failed: texture " + std::to_string(rt.target) + " was freed during the pass");
 

@@ -42,6 +42,7 @@ struct RenderTargetState {
     int32_t targetHeight = 0;
     uint8_t targetKind = 0;         // its record's kind when the pass began
     bool passActive = false;
+    bool targetFreed = false;       // FreeTexture took it during the pass: its name may be given out again
     bool passUsesFbo = false;       // the path chosen when the pass began
     uint32_t fbo = 0;
     uint32_t depthBuffer = 0;

@@ -357,6 +357,35 @@ TEST_F(RenderTargetTest, FreeingThePassTextureBeforeTheEndLeavesNoTextureObject)
     }
 }
 
+// Drivers give a freed name out again (this one seldom does, so the test
+// makes the texture under that name itself, as a driver's glGenTextures
+// would): the texture that gets it during the pass keeps its own pixels.
+TEST_F(RenderTargetTest, ATextureThatTakesTheFreedPassTexturesNameGetsNoCopy) {
+    for (bool useFbo : {true, false}) {
+        SCOPED_TRACE(useFbo ? "frame buffer" : "copy");
+        vx::engine().settings.useFBO = useFbo;
+        const GLuint target = CreateTextureToRenderIn(32, 32);
+        StartRenderToTexture(target);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        FreeTexture(target);
+        const GLuint again = target;
+        const std::vector<Rgba> grey(32 * 32, kGrey);
+        glBindTexture(GL_TEXTURE_2D, again);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        WriteTextureInfo(again, 32, 32, 0, VX_TEXTURE_TGA);
+        dir.clearLog();
+        EndRenderToTexture();
+        EXPECT_EQ(readTexels(again).at(16, 16), kGrey);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(dir.log(),
+                  "EndRenderToTexture failed: texture " + std::to_string(target) + " was freed during the pass\r\n");
+        FreeTexture(again);
+    }
+}
+
 TEST_F(RenderTargetTest, NamesWithoutARecordAreRefusedAndBecomeNoTextureObject) {
     const GLuint unknown = 4711;  // never made
     ASSERT_FALSE(glIsTexture(unknown));
