@@ -98,6 +98,25 @@ end.
         out = run(os.path.join(self.work, "missing.so"))
         self.assertTrue(out.startswith(f"FALSE vornix: cannot load {self.work}/missing.so: "), out)
 
+    def test_a_failed_load_leaves_nothing_bound(self):
+        # A library with one of the exports: it is bound, then the library is
+        # unloaded for the others it lacks, so the binding must go with it.
+        source = os.path.join(self.work, "partial.c")
+        with open(source, "w") as f:
+            f.write("void PleaseNoLogo(void) {}\n")
+        partial = os.path.join(self.work, "libpartial.so")
+        subprocess.run([CC, "-shared", "-fPIC", "-o", partial, source], check=True)
+        program = """program partial;
+{$mode objfpc}{$H+}
+uses vornix;
+begin
+  WriteLn(LoadVornix(ParamStr(1)), ' ', Assigned(PleaseNoLogo), ' ', Assigned(StartEngine));
+end.
+"""
+        exe = self.build("partial", program, "VORNIX_MANUAL_LOAD")
+        out = subprocess.run([exe, partial], capture_output=True, text=True, check=True).stdout
+        self.assertEqual(out, "FALSE FALSE FALSE\n")
+
     def test_a_program_without_its_library_stops_saying_so(self):
         exe = self.build("plain", "program plain;\nuses vornix;\nbegin\n  WriteLn('ran');\nend.\n")
         env = dict(os.environ, VORNIX_LIBRARY=os.path.join(self.work, "missing.so"))

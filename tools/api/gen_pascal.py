@@ -201,12 +201,15 @@ begin
   Result := True;
 """
 
-EPILOGUE = """\
+UNBIND_HEAD = """\
   if not Result then
   begin
     VornixLoadError := 'vornix: ' + Name + ' lacks the exports' + VornixLoadError;
     UnloadLibrary(VornixLibrary);
     VornixLibrary := NilHandle;
+    { What was bound pointed into the library just unloaded. }"""
+
+EPILOGUE = """\
   end;
 end;
 
@@ -268,6 +271,9 @@ def generate(api, soname="libvornix.so"):
     out.append(LOADER)
     for fn in api["functions"]:
         out.append(f"  Result := Bind('{fn['name']}', {fn['name']}) and Result;")
+    out.append(UNBIND_HEAD)
+    for fn in api["functions"]:
+        out.append(f"    Pointer({fn['name']}) := nil;")
     out.append(EPILOGUE)
     return "\n".join(out)
 
