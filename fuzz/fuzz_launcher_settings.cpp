@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t widest = table.utf8() ? 4 : 1;
     for (const auto& entry : table.entries()) {
         if (entry.name.size() > korvala::SettingsTable::kNameLimit * widest) std::abort();
-        if (entry.name != "Lang" && entry.value.size() > korvala::SettingsTable::kValueLimit * widest) std::abort();
+        if (!korvala::valueHoldsWholeLine(entry.name) && entry.value.size() > korvala::SettingsTable::kValueLimit * widest) std::abort();
         (void)table.get(entry.name);
     }
     if (table.text() != text) std::abort();

@@ -23,8 +23,6 @@ bool holdsText(std::string_view key) {
            key == "Shunting";
 }
 
-bool holdsWholeLine(std::string_view key) { return holdsName(key) || holdsText(key); }
-
 // The first `count` characters; in UTF-8 a character is a byte with the
 // continuation bytes after it (three at most, even in malformed text), and is
 // never split.
@@ -43,8 +41,14 @@ std::string_view firstCharacters(std::string_view text, size_t count, bool utf8)
     return text.substr(0, pos);
 }
 
+}  // namespace
+
+bool valueHoldsWholeLine(std::string_view key) { return holdsName(key) || holdsText(key); }
+
+namespace {
+
 void assignValue(SettingsEntry& entry, std::string_view value, bool utf8) {
-    entry.value = std::string(holdsWholeLine(entry.name) ? value : firstCharacters(value, SettingsTable::kValueLimit, utf8));
+    entry.value = std::string(valueHoldsWholeLine(entry.name) ? value : firstCharacters(value, SettingsTable::kValueLimit, utf8));
     entry.integer = parseInteger(entry.value);
     entry.real = parseReal(entry.value);
 }

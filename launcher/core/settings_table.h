@@ -20,6 +20,9 @@ struct SettingsEntry {
     double real = 0;
 };
 
+// Whether the key's value is the rest of its line, uncut (see parse).
+bool valueHoldsWholeLine(std::string_view key);
+
 class SettingsTable {
 public:
     // In characters (bytes, or UTF-8 characters in a UTF-8 file).
